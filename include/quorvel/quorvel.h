@@ -1,0 +1,8 @@
+#pragma once
+
+// Every public header of the SDK.
+#include "sdk.h"
+#include "HostArray.h"
+#include "HostGeometry.h"
+#include "HostPolyMesh.h"
+#include "HostString.h"

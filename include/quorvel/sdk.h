@@ -1,0 +1,22 @@
+#pragma once
+
+// Every SDK interface and value type.
+#include "sdk/Bounds.h"
+#include "sdk/Color.h"
+#include "sdk/Exception.h"
+#include "sdk/Guid.h"
+#include "sdk/IArray.h"
+#include "sdk/IGeometry.h"
+#include "sdk/IHost.h"
+#include "sdk/IImage.h"
+#include "sdk/IMeshExporter.h"
+#include "sdk/IMeshImporter.h"
+#include "sdk/IPlugin.h"
+#include "sdk/IPolyMesh.h"
+#include "sdk/IProgressCallback.h"
+#include "sdk/IString.h"
+#include "sdk/ITangentBasisCalculator.h"
+#include "sdk/ITriangulator.h"
+#include "sdk/Types.h"
+#include "sdk/Utils.h"
+#include "sdk/Vector.h"
