@@ -11,7 +11,8 @@ namespace {
 IPolyMesh& MakePositions(HostGeometry& g, uint32 n) {
     IPolyMesh& mesh = *g.AddPolyMesh();
     mesh.ResizePositions(n);
-    for (uint32 i = 0; i < n; ++i) mesh.SetPosition(i, Vector(float(i % 1000), float(i % 7), float(i) * 1e-3f));
+    for (uint32 i = 0; i < n; ++i)
+        mesh.SetPosition(i, Vector(float(i % 1000), float(i % 7), float(i) * 1e-3f));
     return mesh;
 }
 
@@ -22,7 +23,8 @@ void BM_ReadPositions(benchmark::State& state) {
     for (auto _ : state) {
         const Vector* p = mesh.GetPositions();
         float sum = 0;
-        for (uint32 i = 0, n = mesh.GetNumPositions(); i < n; ++i) sum += p[i].x + p[i].y + p[i].z;
+        for (uint32 i = 0, n = mesh.GetNumPositions(); i < n; ++i)
+            sum += p[i].x + p[i].y + p[i].z;
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

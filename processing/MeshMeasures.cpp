@@ -9,9 +9,7 @@ namespace QuorvelC_SDK_106 {
 namespace {
 
 // A cage face read from a file may claim more corners than it has room for.
-unsigned UsedCageCorners(const IPolyMesh::CageFace& face) noexcept {
-    return face.numCorners < 4 ? face.numCorners : 4;
-}
+unsigned UsedCageCorners(const IPolyMesh::CageFace& face) noexcept { return face.numCorners < 4 ? face.numCorners : 4; }
 
 } // namespace
 
@@ -48,7 +46,8 @@ float HostPolyMesh::GetMemoryUsage() const {
 
 void HostPolyMesh::Scale(float factor) {
     if (factor == 1.0f) return;
-    for (Vector& p : positions) p = Vector(p.x * factor, p.y * factor, p.z * factor);
+    for (Vector& p : positions)
+        p = Vector(p.x * factor, p.y * factor, p.z * factor);
     for (CageFace& face : cageFaces) {
         for (unsigned k = 0; k < UsedCageCorners(face); ++k) {
             Vector& c = face.cagePositions[k];

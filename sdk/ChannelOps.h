@@ -9,8 +9,7 @@ namespace QuorvelC_SDK_106::ChannelOps {
 // The allocating channel operations: each reports failure as false and then
 // leaves the container as it was.
 
-template <class T>
-bool Append(std::vector<T>& channel, const T& item) noexcept {
+template <class T> bool Append(std::vector<T>& channel, const T& item) noexcept {
     try {
         const T copy = item; // item may be an element of channel itself
         channel.push_back(copy);
@@ -20,8 +19,7 @@ bool Append(std::vector<T>& channel, const T& item) noexcept {
     }
 }
 
-template <class T>
-bool Reserve(std::vector<T>& channel, uint32 n) noexcept {
+template <class T> bool Reserve(std::vector<T>& channel, uint32 n) noexcept {
     try {
         if (channel.capacity() < n) channel.reserve(n);
         return true;
@@ -30,8 +28,7 @@ bool Reserve(std::vector<T>& channel, uint32 n) noexcept {
     }
 }
 
-template <class T>
-bool Resize(std::vector<T>& channel, uint32 n) noexcept {
+template <class T> bool Resize(std::vector<T>& channel, uint32 n) noexcept {
     try {
         channel.resize(n);
         return true;

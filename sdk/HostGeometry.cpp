@@ -38,8 +38,7 @@ void HostGeometry::Validate() const {
                  (mesh->GetNumBinormalFaces() != 0 && mesh->GetNumBinormalFaces() != positionFaces) ||
                  mesh->GetNumUVFaces() != positionFaces)
             suffix = kMismatch;
-        if (suffix != nullptr)
-            throw Exception(L"The lowpoly model " + name + L" mesh " + mesh->GetName() + suffix);
+        if (suffix != nullptr) throw Exception(L"The lowpoly model " + name + L" mesh " + mesh->GetName() + suffix);
     }
 }
 
@@ -68,10 +67,10 @@ void HostGeometry::ComputeBounds(Bounds& box, float& radius) const {
         part.needsUpdate = false;
         float partRadius = 0.0f;
         mesh->ComputeBounds(part, partRadius);
-        box.min = Vector(std::min(box.min.x, part.min.x), std::min(box.min.y, part.min.y),
-                         std::min(box.min.z, part.min.z));
-        box.max = Vector(std::max(box.max.x, part.max.x), std::max(box.max.y, part.max.y),
-                         std::max(box.max.z, part.max.z));
+        box.min =
+            Vector(std::min(box.min.x, part.min.x), std::min(box.min.y, part.min.y), std::min(box.min.z, part.min.z));
+        box.max =
+            Vector(std::max(box.max.x, part.max.x), std::max(box.max.y, part.max.y), std::max(box.max.z, part.max.z));
         if (partRadius > radius) radius = partRadius;
         visited = true;
     }

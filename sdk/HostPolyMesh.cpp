@@ -21,8 +21,8 @@ bool HostPolyMesh::SetName(const wchar_t* text) {
 }
 
 #define QV_DEFINE_BLOCK(Single, Plural, Type, member)                                                                  \
-    bool HostPolyMesh::Add##Single(const Type& item) { return ChannelOps::Append(member, item); }                    \
-    bool HostPolyMesh::Reserve##Plural(uint32 n) { return ChannelOps::Reserve(member, n); }                          \
+    bool HostPolyMesh::Add##Single(const Type& item) { return ChannelOps::Append(member, item); }                      \
+    bool HostPolyMesh::Reserve##Plural(uint32 n) { return ChannelOps::Reserve(member, n); }                            \
     bool HostPolyMesh::Resize##Plural(uint32 n) { return ChannelOps::Resize(member, n); }
 
 QV_DEFINE_BLOCK(Position, Positions, Vector, positions)

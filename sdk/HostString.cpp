@@ -55,11 +55,11 @@ bool HostString::SetUTF8(const char* text) {
 
 namespace {
 
-template <class Map>
-void Transform(std::wstring& wide, std::string& utf8, Map map) {
+template <class Map> void Transform(std::wstring& wide, std::string& utf8, Map map) {
     try {
         std::wstring changed = wide;
-        for (wchar_t& c : changed) c = static_cast<wchar_t>(map(static_cast<std::wint_t>(c)));
+        for (wchar_t& c : changed)
+            c = static_cast<wchar_t>(map(static_cast<std::wint_t>(c)));
         std::string changedUtf8 = Utils::toUTF8(changed.c_str());
         wide.swap(changed);
         utf8.swap(changedUtf8);

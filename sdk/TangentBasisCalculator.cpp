@@ -11,8 +11,7 @@ float Dot(const Vector& a, const Vector& b) noexcept { return a.x * b.x + a.y * 
 
 // The operations take the error text by pointer; a caller that passes none
 // still gets a working operation.
-template <class Operation>
-void WithErrorText(IString* error, Operation operation) {
+template <class Operation> void WithErrorText(IString* error, Operation operation) {
     if (error != nullptr) {
         operation(*error);
     } else {
@@ -59,13 +58,14 @@ Vector& ITangentBasisCalculator::TangentToObjectSpace(Vector& out, const Tangent
     const Vector& t = frame.tangent;
     const Vector& b = frame.binormal;
     const Vector& n = frame.normal;
-    out = Vector(t.x * v.x + b.x * v.y + n.x * v.z, t.y * v.x + b.y * v.y + n.y * v.z,
-                 t.z * v.x + b.z * v.y + n.z * v.z);
+    out =
+        Vector(t.x * v.x + b.x * v.y + n.x * v.z, t.y * v.x + b.y * v.y + n.y * v.z, t.z * v.x + b.z * v.y + n.z * v.z);
     return out;
 }
 
 const char* ITangentBasisCalculator::GetTangentToObjectSpaceGLSL() const {
-    return "vec3 TS2OS ( vec3 tsNorm, vec3 tan, vec3 biNorm, vec3 norm ) {   return tsNorm * mat3 ( tan.x,biNorm.x,norm.x, tan.y,biNorm.y,norm.y,  tan.z,biNorm.z,norm.z);}";
+    return "vec3 TS2OS ( vec3 tsNorm, vec3 tan, vec3 biNorm, vec3 norm ) {   return tsNorm * mat3 ( "
+           "tan.x,biNorm.x,norm.x, tan.y,biNorm.y,norm.y,  tan.z,biNorm.z,norm.z);}";
 }
 
 Vector& ITangentBasisCalculator::PerturbNormal(Vector& out, const TangentFrame&, const Vector2&) const {

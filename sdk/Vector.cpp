@@ -68,7 +68,8 @@ void Vector::ToStringStd(std::string& out) const {
 }
 
 Vector operator-(const Vector& a, const Vector& b) noexcept {
-    return Vector(static_cast<float>(static_cast<double>(a.x) - b.x), static_cast<float>(static_cast<double>(a.y) - b.y),
+    return Vector(static_cast<float>(static_cast<double>(a.x) - b.x),
+                  static_cast<float>(static_cast<double>(a.y) - b.y),
                   static_cast<float>(static_cast<double>(a.z) - b.z));
 }
 

@@ -6,12 +6,10 @@
 
 namespace QuorvelC_SDK_106 {
 
-template <class T>
-class HostArray;
+template <class T> class HostArray;
 
 // Byte array over a std::vector; allocating operations report failure as false.
-template <>
-class HostArray<unsigned char> final : public IArray<unsigned char> {
+template <> class HostArray<unsigned char> final : public IArray<unsigned char> {
 public:
     HostArray() = default;
 

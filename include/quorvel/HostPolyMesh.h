@@ -24,7 +24,7 @@ public:
 
 // The seven operations of one channel or face list, in table order.
 #define QV_HOST_VERTEX_BLOCK(Single, Plural, Type, member)                                                             \
-    uint32 GetNum##Plural() const override { return static_cast<uint32>(member.size()); }                           \
+    uint32 GetNum##Plural() const override { return static_cast<uint32>(member.size()); }                              \
     const Type* Get##Plural() const override { return member.data(); }                                                 \
     Type* Get##Plural() override { return member.data(); }                                                             \
     bool Add##Single(const Type& v) override;                                                                          \
@@ -32,7 +32,7 @@ public:
     bool Reserve##Plural(uint32 n) override;                                                                           \
     bool Resize##Plural(uint32 n) override;
 #define QV_HOST_FACE_BLOCK(Single, Plural, Type, member)                                                               \
-    uint32 GetNum##Plural() const override { return static_cast<uint32>(member.size()); }                           \
+    uint32 GetNum##Plural() const override { return static_cast<uint32>(member.size()); }                              \
     const Type* Get##Plural() const override { return member.data(); }                                                 \
     Type* Get##Plural() override { return member.data(); }                                                             \
     bool Add##Single(const Type& f) override;                                                                          \

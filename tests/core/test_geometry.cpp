@@ -41,15 +41,26 @@ TEST(GeometryValidate, ReportsTheFirstIncompleteMesh) {
         std::string suffix;
     } cases[] = {
         {"complete", [](IPolyMesh&) {}, ""},
-        {"no normals", [](IPolyMesh& m) { m.ClearNormals(); }, " has no normals assigned! Please generate or export them!"},
+        {"no normals", [](IPolyMesh& m) { m.ClearNormals(); },
+         " has no normals assigned! Please generate or export them!"},
         {"no UVs", [](IPolyMesh& m) { m.ClearUVs(); }, " has no texture coords assigned! Please export them!"},
         {"no UV faces", [](IPolyMesh& m) { m.ClearUVFaces(); }, " has no texture coords assigned! Please export them!"},
         {"no cage", [](IPolyMesh& m) { m.ClearCageFaces(); }, " has no cage data allocated!"},
         {"tangent faces differ", [](IPolyMesh& m) { m.ResizeTangentFaces(9); }, mismatch},
         {"binormal faces differ", [](IPolyMesh& m) { m.ResizeBinormalFaces(9); }, mismatch},
         {"UV faces differ", [](IPolyMesh& m) { m.ResizeUVFaces(9); }, mismatch},
-        {"tangent faces match", [](IPolyMesh& m) { m.ResizeTangentFaces(10); m.ResizeBinormalFaces(10); }, ""},
-        {"only normal and cage counts differ", [](IPolyMesh& m) { m.ResizeNormalFaces(3); m.ResizeCageFaces(1); }, ""},
+        {"tangent faces match",
+         [](IPolyMesh& m) {
+             m.ResizeTangentFaces(10);
+             m.ResizeBinormalFaces(10);
+         },
+         ""},
+        {"only normal and cage counts differ",
+         [](IPolyMesh& m) {
+             m.ResizeNormalFaces(3);
+             m.ResizeCageFaces(1);
+         },
+         ""},
     };
     for (const auto& c : cases) {
         HostGeometry g(nullptr, L"low.sbm");
@@ -73,7 +84,8 @@ TEST(GeometryValidate, SkipsMeshesWithoutPositionsAndStopsAtTheFirstFailure) {
     IPolyMesh* second = g.AddPolyMesh();
     second->SetName(L"B");
     second->ResizePositions(1);
-    EXPECT_EQ(ValidationMessage(g), "The lowpoly model m mesh A has no normals assigned! Please generate or export them!");
+    EXPECT_EQ(ValidationMessage(g),
+              "The lowpoly model m mesh A has no normals assigned! Please generate or export them!");
 }
 
 TEST(GeometryWholeModel, ScaleMemoryExtrusionAndRelease) {
@@ -98,7 +110,8 @@ TEST(GeometryWholeModel, ScaleMemoryExtrusionAndRelease) {
     g.Scale(1.0f);
     EXPECT_EQ(*g.GetPolyMesh(1)->GetPosition(0), Vector(1, 2, 3));
     g.Scale(2.0f);
-    for (uint32 i = 0; i < 2; ++i) EXPECT_EQ(*g.GetPolyMesh(i)->GetPosition(0), Vector(2, 4, 6));
+    for (uint32 i = 0; i < 2; ++i)
+        EXPECT_EQ(*g.GetPolyMesh(i)->GetPosition(0), Vector(2, 4, 6));
     EXPECT_EQ(g.GetMaxCageExtrusion(), 10.0f);
 
     g.ReleaseMeshes();
@@ -164,7 +177,8 @@ public:
 TEST(GeometryTriangulate, ReplacesMeshesUntilTheFirstError) {
     HostGeometry g(nullptr, L"g");
     const wchar_t* names[] = {L"first", L"bad", L"third"};
-    for (const wchar_t* n : names) g.AddPolyMesh()->SetName(n);
+    for (const wchar_t* n : names)
+        g.AddPolyMesh()->SetName(n);
     IPolyMesh* oldBad = g.GetPolyMesh(1);
 
     ScriptedTriangulator t;
@@ -183,7 +197,8 @@ TEST(GeometryTriangulate, ReplacesMeshesUntilTheFirstError) {
     HostString again;
     g.Triangulate(&t, &again, nullptr);
     EXPECT_TRUE(again.IsEmpty());
-    for (uint32 i = 0; i < 3; ++i) EXPECT_EQ(g.GetPolyMesh(i)->GetNumPositions(), 1u);
+    for (uint32 i = 0; i < 3; ++i)
+        EXPECT_EQ(g.GetPolyMesh(i)->GetNumPositions(), 1u);
 }
 
 } // namespace

@@ -43,25 +43,25 @@ struct Block {
     std::function<bool(IPolyMesh&, uint32 n)> resize;
     std::function<bool(IPolyMesh&, uint32 n)> reserve;
     std::function<void(IPolyMesh&)> clear;
-    std::function<void(IPolyMesh&, uint32 i, int value)> set;   // writes a value derived from value
-    std::function<int(IPolyMesh&, uint32 i)> get;               // reads it back
-    std::function<bool(IPolyMesh&, uint32 i)> appendCopyOf;     // Add(*Get(i))
+    std::function<void(IPolyMesh&, uint32 i, int value)> set; // writes a value derived from value
+    std::function<int(IPolyMesh&, uint32 i)> get;             // reads it back
+    std::function<bool(IPolyMesh&, uint32 i)> appendCopyOf;   // Add(*Get(i))
     std::function<const void*(IPolyMesh&)> data;
 };
 
 #define VECTOR_BLOCK(Single, Plural)                                                                                   \
     Block {                                                                                                            \
-        #Plural, [](IPolyMesh& m) { return m.GetNum##Plural(); },                                                      \
+#Plural, [](IPolyMesh& m) { return m.GetNum##Plural(); },                                                      \
             [](IPolyMesh& m, uint32 n) { return m.Resize##Plural(n); },                                                \
             [](IPolyMesh& m, uint32 n) { return m.Reserve##Plural(n); }, [](IPolyMesh& m) { m.Clear##Plural(); },      \
             [](IPolyMesh& m, uint32 i, int v) { m.Set##Single(i, Vector(float(v), float(v) + 0.5f, -float(v))); },     \
             [](IPolyMesh& m, uint32 i) { return int(m.Get##Single(i)->x); },                                           \
             [](IPolyMesh& m, uint32 i) { return m.Add##Single(*m.Get##Single(i)); },                                   \
-            [](IPolyMesh& m) { return static_cast<const void*>(m.Get##Plural()); }                                     \
+            [](IPolyMesh& m) { return static_cast<const void*>(m.Get##Plural()); }       \
     }
 #define FACE_BLOCK(Single, Plural)                                                                                     \
     Block {                                                                                                            \
-        #Plural, [](IPolyMesh& m) { return m.GetNum##Plural(); },                                                      \
+#Plural, [](IPolyMesh& m) { return m.GetNum##Plural(); },                                                      \
             [](IPolyMesh& m, uint32 n) { return m.Resize##Plural(n); },                                                \
             [](IPolyMesh& m, uint32 n) { return m.Reserve##Plural(n); }, [](IPolyMesh& m) { m.Clear##Plural(); },      \
             [](IPolyMesh& m, uint32 i, int v) {                                                                        \
@@ -71,7 +71,7 @@ struct Block {
             },                                                                                                         \
             [](IPolyMesh& m, uint32 i) { return int(m.Get##Single(i)->GetIndex(0)); },                                 \
             [](IPolyMesh& m, uint32 i) { return m.Add##Single(*m.Get##Single(i)); },                                   \
-            [](IPolyMesh& m) { return static_cast<const void*>(m.Get##Plural()); }                                     \
+            [](IPolyMesh& m) { return static_cast<const void*>(m.Get##Plural()); }       \
     }
 
 const Block kBlocks[] = {
@@ -114,11 +114,13 @@ TEST_F(PolyMeshTest, EveryBlockResizesReservesAddsAndClearsOnItsOwn) {
     for (const Block& block : kBlocks) {
         SCOPED_TRACE(block.name);
         ASSERT_TRUE(block.resize(*mesh, 4));
-        for (uint32 i = 0; i < 4; ++i) block.set(*mesh, i, int(10 + i));
+        for (uint32 i = 0; i < 4; ++i)
+            block.set(*mesh, i, int(10 + i));
 
         // Add(*Get(0)) while the storage must move appends a copy of the old element 0.
         ASSERT_TRUE(block.resize(*mesh, 4));
-        for (int k = 0; k < 40; ++k) ASSERT_TRUE(block.appendCopyOf(*mesh, 0));
+        for (int k = 0; k < 40; ++k)
+            ASSERT_TRUE(block.appendCopyOf(*mesh, 0));
         EXPECT_EQ(block.count(*mesh), 44u);
         EXPECT_EQ(block.get(*mesh, 43), 10);
         EXPECT_EQ(block.get(*mesh, 3), 13);
@@ -136,13 +138,16 @@ TEST_F(PolyMeshTest, EveryBlockResizesReservesAddsAndClearsOnItsOwn) {
     kBlocks[1].clear(*mesh);
     EXPECT_EQ(mesh->GetNumNormals(), 0u);
     EXPECT_EQ(mesh->GetNumNormalFaces(), 2u);
-    for (const Block& block : kBlocks) block.clear(*mesh);
-    for (const Block& block : kBlocks) EXPECT_EQ(block.count(*mesh), 0u) << block.name;
+    for (const Block& block : kBlocks)
+        block.clear(*mesh);
+    for (const Block& block : kBlocks)
+        EXPECT_EQ(block.count(*mesh), 0u) << block.name;
 }
 
 TEST_F(PolyMeshTest, ResizedDefaultsAreClearFacesAndZeroColours) {
     ASSERT_TRUE(mesh->ResizePositionFaces(3));
-    for (uint32 i = 0; i < 3; ++i) EXPECT_FALSE(mesh->GetPositionFace(i)->IsQuad());
+    for (uint32 i = 0; i < 3; ++i)
+        EXPECT_FALSE(mesh->GetPositionFace(i)->IsQuad());
     ASSERT_TRUE(mesh->ResizeVertexColors(2));
     EXPECT_EQ(mesh->GetVertexColor(0), 0u);
     EXPECT_EQ(mesh->GetVertexColor(1), 0u);

@@ -66,9 +66,11 @@ TEST(HostByteArray, ResizeAddAndAliasing) {
     a.SetItem(0, 42);
     a.Resize(1);
     // Append the array's own element while it has to grow.
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(a.Add(*a.GetItem(0)));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(a.Add(*a.GetItem(0)));
     EXPECT_EQ(a.GetSize(), 101u);
-    for (uint32 i = 0; i < a.GetSize(); ++i) ASSERT_EQ(*a.GetItem(i), 42);
+    for (uint32 i = 0; i < a.GetSize(); ++i)
+        ASSERT_EQ(*a.GetItem(i), 42);
     EXPECT_EQ(a.GetData(), a.GetItem(0));
     a.Clear();
     EXPECT_TRUE(a.IsEmpty());

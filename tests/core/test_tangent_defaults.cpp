@@ -12,11 +12,11 @@ namespace {
 
 // Plug-ins that implement only what their interface leaves open.
 #define MINIMAL_PLUGIN_BODY                                                                                            \
-    void Release() override { delete this; }                                                                         \
-    const wchar_t* GetPluginName() const override { return L"n"; }                                                   \
-    const wchar_t* GetPluginDescription() const override { return L"d"; }                                            \
-    const wchar_t* GetPluginAuthor() const override { return L"a"; }                                                 \
-    void GetPluginVersion(sVERSION& v) const override { v.major = 1; }                                               \
+    void Release() override { delete this; }                                                                           \
+    const wchar_t* GetPluginName() const override { return L"n"; }                                                     \
+    const wchar_t* GetPluginDescription() const override { return L"d"; }                                              \
+    const wchar_t* GetPluginAuthor() const override { return L"a"; }                                                   \
+    void GetPluginVersion(sVERSION& v) const override { v.major = 1; }                                                 \
     void GetPluginGUID(sGUID& g) const override { g = sGUID{}; }
 
 class MinimalCalculator : public ITangentBasisCalculator {
@@ -92,8 +92,12 @@ TEST(TangentBasisDefaults, PlainConversions) {
 
 TEST(TangentBasisDefaults, GlslTextsCharacterForCharacter) {
     const MinimalCalculator c;
-    EXPECT_EQ(std::string(c.GetObjectToTangentSpaceGLSL()), std::string("vec3 OS2TS ( vec3 osNorm, vec3 tan, vec3 biNorm, vec3 norm ) {   return osNorm * mat3(tan,biNorm,norm); }"));
-    EXPECT_EQ(std::string(c.GetTangentToObjectSpaceGLSL()), std::string("vec3 TS2OS ( vec3 tsNorm, vec3 tan, vec3 biNorm, vec3 norm ) {   return tsNorm * mat3 ( tan.x,biNorm.x,norm.x, tan.y,biNorm.y,norm.y,  tan.z,biNorm.z,norm.z);}"));
+    EXPECT_EQ(std::string(c.GetObjectToTangentSpaceGLSL()),
+              std::string("vec3 OS2TS ( vec3 osNorm, vec3 tan, vec3 biNorm, vec3 norm ) {   return osNorm * "
+                          "mat3(tan,biNorm,norm); }"));
+    EXPECT_EQ(std::string(c.GetTangentToObjectSpaceGLSL()),
+              std::string("vec3 TS2OS ( vec3 tsNorm, vec3 tan, vec3 biNorm, vec3 norm ) {   return tsNorm * mat3 ( "
+                          "tan.x,biNorm.x,norm.x, tan.y,biNorm.y,norm.y,  tan.z,biNorm.z,norm.z);}"));
 }
 
 TEST(TangentBasisDefaults, ForwardToTheMesh) {

@@ -60,9 +60,10 @@ TEST(Utf8Codec, RejectsMalformedInput) {
             EXPECT_STREQ(e.what(), "bad conversion");
         }
     }
-    const wchar_t badWide[][2] = {{static_cast<wchar_t>(0xD800), 0}, {static_cast<wchar_t>(0xDFFF), 0},
-                                  {static_cast<wchar_t>(0x110000), 0}};
-    for (const auto& s : badWide) EXPECT_THROW(Utils::toUTF8(s), std::range_error);
+    const wchar_t badWide[][2] = {
+        {static_cast<wchar_t>(0xD800), 0}, {static_cast<wchar_t>(0xDFFF), 0}, {static_cast<wchar_t>(0x110000), 0}};
+    for (const auto& s : badWide)
+        EXPECT_THROW(Utils::toUTF8(s), std::range_error);
 }
 
 } // namespace

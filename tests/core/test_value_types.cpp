@@ -1,7 +1,7 @@
 #include <bit>
 #include <clocale>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ TEST(SafeFloat, MapsSpecialValuesAndKeepsTheRest) {
         {-2.5f, Bits(-2.5f)},
         {std::numeric_limits<float>::max(), Bits(std::numeric_limits<float>::max())},
     };
-    for (const auto& c : cases) EXPECT_EQ(Bits(Vector::SafeFloat(c.in)), c.outBits) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(Bits(Vector::SafeFloat(c.in)), c.outBits) << c.in;
 
     Vector v(-0.0f, inf, std::nanf(""));
     v.Fix();

@@ -4,12 +4,10 @@
 
 namespace QuorvelC_SDK_106 {
 
-template <class T>
-struct basic_QV_trait {};
+template <class T> struct basic_QV_trait {};
 
 // Growable array. Note the destructor's place between GetData and GetItem.
-template <class T>
-class IArray : public basic_QV_trait<T> {
+template <class T> class IArray : public basic_QV_trait<T> {
 public:
     virtual void Release() = 0;
     virtual bool IsEmpty() const = 0;

@@ -8,8 +8,7 @@ namespace QuorvelC_SDK_106 {
 class IProgressCallback;
 
 // A width x height array of pixels, addressed as (column x, row y).
-template <class T>
-class basic_QV_image {
+template <class T> class basic_QV_image {
 public:
     virtual void Release() = 0;
     virtual uint32 GetWidth() const = 0;

@@ -29,9 +29,7 @@ struct Vector : basic_QV_vector {
     // "%4.4f;%4.4f;%4.4f", independent of the process locale.
     void ToStringStd(std::string& out) const;
 
-    friend bool operator==(const Vector& a, const Vector& b) noexcept {
-        return a.x == b.x && a.y == b.y && a.z == b.z;
-    }
+    friend bool operator==(const Vector& a, const Vector& b) noexcept { return a.x == b.x && a.y == b.y && a.z == b.z; }
 };
 
 Vector operator-(const Vector& a, const Vector& b) noexcept;
@@ -43,9 +41,7 @@ struct Vector2 {
     Vector2() noexcept {}
     constexpr Vector2(float x_, float y_) noexcept : x(x_), y(y_) {}
 
-    friend bool operator==(const Vector2& a, const Vector2& b) noexcept {
-        return a.x == b.x && a.y == b.y;
-    }
+    friend bool operator==(const Vector2& a, const Vector2& b) noexcept { return a.x == b.x && a.y == b.y; }
 };
 
 static_assert(sizeof(Vector) == 12, "Vector is three packed floats");

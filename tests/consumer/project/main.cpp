@@ -9,7 +9,7 @@ using namespace QuorvelC_SDK_106;
 #define CHECK(cond)                                                                                                    \
     do {                                                                                                               \
         if (!(cond)) {                                                                                                 \
-            std::fprintf(stderr, "check failed: %s\n", #cond);                                                          \
+            std::fprintf(stderr, "check failed: %s\n", #cond);                                                         \
             return 1;                                                                                                  \
         }                                                                                                              \
     } while (0)
@@ -33,7 +33,8 @@ int main() {
     }
     IPolyMesh::Face face;
     face.SetQuad(true);
-    for (unsigned k = 0; k < 4; ++k) face.SetIndex(k, k);
+    for (unsigned k = 0; k < 4; ++k)
+        face.SetIndex(k, k);
     IPolyMesh::CageFace cage;
     cage.numCorners = 4;
     for (unsigned k = 0; k < 4; ++k) {
