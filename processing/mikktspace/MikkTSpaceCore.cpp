@@ -1,0 +1,891 @@
+// MikkTSpace tangent space generation.
+//
+// Stages, in order: split faces into triangles (quads along the shorter
+// texture diagonal), weld corners with equal position, normal and texcoord,
+// move degenerate triangles to the back, derive per-triangle tangent
+// directions, find triangle neighbours through shared welded edges, build the
+// vertex groups (four-rule grouping), average each group's sub-groups by
+// corner angle, patch the degenerate triangles from their neighbours and
+// report one tangent space per corner.
+//
+// Every floating-point expression keeps the operand order and precision of
+// the published algorithm so that results agree to the bit with every other
+// faithful implementation; the data structures are our own.
+#include "MikkTSpaceCore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace QuorvelC_SDK_106 {
+namespace mikktspace {
+namespace {
+
+constexpr int kGridCells = 2048;
+constexpr unsigned kSortSeed = 39871946u;
+
+enum : std::uint8_t {
+    kDegenerate = 1,
+    kQuadOneDegenerate = 2,
+    kGroupWithAny = 4,
+    kOrientPreserving = 8,
+};
+
+struct V3 {
+    float x, y, z;
+};
+
+inline V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline V3 Add(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline V3 Scale(float s, const V3& v) { return {s * v.x, s * v.y, s * v.z}; }
+inline float Dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float LengthSquared(const V3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+inline float Length(const V3& v) { return std::sqrt(LengthSquared(v)); }
+inline bool Equal(const V3& a, const V3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool NotZero(float v) { return std::fabs(v) > FLT_MIN; }
+inline bool NotZero(const V3& v) { return NotZero(v.x) || NotZero(v.y) || NotZero(v.z); }
+inline V3 Normalized(const V3& v) { return Scale(1.0f / Length(v), v); }
+// v minus its component along n (n is used as given, not renormalised).
+inline V3 Project(const V3& v, const V3& n) { return Sub(v, Scale(Dot(n, v), n)); }
+
+// Corner data addressed by slot.
+class Corners {
+public:
+    explicit Corners(const FlatCorners& f)
+        : pos_(static_cast<const unsigned char*>(f.position)), posStride_(f.positionStride),
+          nrm_(static_cast<const unsigned char*>(f.normal)), nrmStride_(f.normalStride),
+          uv_(static_cast<const unsigned char*>(f.texcoord)), uvStride_(f.texcoordStride) {}
+
+    V3 Position(int s) const { return Load3(pos_ + static_cast<std::size_t>(s) * posStride_); }
+    V3 Normal(int s) const { return Load3(nrm_ + static_cast<std::size_t>(s) * nrmStride_); }
+    // The third texture component is 1, as in the published algorithm; it only
+    // ever enters differences and equality tests.
+    V3 TexCoord(int s) const {
+        const float* p = reinterpret_cast<const float*>(uv_ + static_cast<std::size_t>(s) * uvStride_);
+        return {p[0], p[1], 1.0f};
+    }
+
+private:
+    static V3 Load3(const unsigned char* b) {
+        const float* p = reinterpret_cast<const float*>(b);
+        return {p[0], p[1], p[2]};
+    }
+    const unsigned char* pos_;
+    std::size_t posStride_;
+    const unsigned char* nrm_;
+    std::size_t nrmStride_;
+    const unsigned char* uv_;
+    std::size_t uvStride_;
+};
+
+struct TriInfo {
+    int neighbour[3];   // triangle across edge k (corners k, k+1), or -1
+    int group[3];       // group of corner k, or -1
+    V3 os, ot;          // unit tangent / bitangent directions (zero when underived)
+    float magS, magT;   // their magnitudes before normalisation
+    int face;           // original face number
+    int tspaceOffset;   // slot of the face's corner 0
+    std::uint8_t flags;
+    std::uint8_t faceCorner[3];  // face corner of triangle corner k
+};
+
+struct Group {
+    int firstMember;  // offset into the member buffer
+    int memberCount;
+    int vertex;       // welded index all member corners share
+    bool orientPreserving;
+};
+
+struct TSpace {
+    V3 os{1.0f, 0.0f, 0.0f};
+    float magS = 1.0f;
+    V3 ot{0.0f, 1.0f, 0.0f};
+    float magT = 1.0f;
+    int counter = 0;
+    bool orient = false;
+};
+
+struct Edge {
+    int key[3];  // smaller welded index, larger welded index, triangle
+};
+
+struct WeldVertex {
+    float p[3];
+    int entry;  // position in the triangle list
+};
+
+// The seeded quick sort of the published algorithm over one edge component.
+// Only its handling of equal keys matters (see BuildNeighbours); the explicit
+// stack replaces recursion, which visits the disjoint ranges in another order
+// with the same seeds and so gives the same permutation.
+void SeededEdgeSort(Edge* edges, int left, int right, int channel, unsigned seed) {
+    struct Range {
+        int left, right;
+        unsigned seed;
+    };
+    std::vector<Range> stack;
+    stack.push_back({left, right, seed});
+    while (!stack.empty()) {
+        const Range r = stack.back();
+        stack.pop_back();
+        const int count = r.right - r.left + 1;
+        if (count < 2) continue;
+        if (count == 2) {
+            if (edges[r.left].key[channel] > edges[r.right].key[channel]) std::swap(edges[r.left], edges[r.right]);
+            continue;
+        }
+        unsigned s = r.seed;
+        s = s + std::rotl(s, static_cast<int>(s & 31u)) + 3u;
+        const int pick = static_cast<int>(s % static_cast<unsigned>(count));
+        const int pivot = edges[r.left + pick].key[channel];
+        int lo = r.left, hi = r.right;
+        do {
+            while (edges[lo].key[channel] < pivot) ++lo;
+            while (edges[hi].key[channel] > pivot) --hi;
+            if (lo <= hi) {
+                std::swap(edges[lo], edges[hi]);
+                ++lo;
+                --hi;
+            }
+        } while (lo <= hi);
+        if (r.left < hi) stack.push_back({r.left, hi, s});
+        if (lo < r.right) stack.push_back({lo, r.right, s});
+    }
+}
+
+// Cell of value v on the grid over [lo, hi]. Kept out of line so that the
+// expression is always evaluated the same way for equal inputs.
+[[gnu::noinline]] int GridCell(float lo, float hi, float v) {
+    const float cell = static_cast<float>(kGridCells) * ((v - lo) / (hi - lo));
+    if (!(cell >= 0.0f)) return 0;  // NaN and negatives
+    if (cell >= static_cast<float>(kGridCells)) return kGridCells - 1;
+    return static_cast<int>(cell);
+}
+
+class Generator {
+public:
+    Generator(MikkTSpaceSource& src, const Corners& corners, int faceCount, int triangleCount, int slotCount)
+        : src_(src), c_(corners), faceCount_(faceCount), totalTris_(triangleCount), slotCount_(slotCount) {}
+
+    void Run(float thresholdCos, const V3& firstPosition) {
+        BuildTriangleList();
+        Weld(firstPosition);
+        MarkDegenerates();
+        MoveDegeneratesBack();
+        InitTriangles();
+        BuildNeighbours();
+        BuildGroups();
+        BuildTSpaces(thresholdCos);
+        PatchDegenerates();
+        Emit();
+    }
+
+private:
+    // --- triangles -------------------------------------------------------
+    void BuildTriangleList() {
+        tri_.resize(static_cast<std::size_t>(totalTris_) * 3);
+        info_.resize(static_cast<std::size_t>(totalTris_));
+        int slot = 0, t = 0;
+        for (int f = 0; f < faceCount_; ++f) {
+            const int n = src_.GetNumVerticesOfFace(f);
+            if (n != 3 && n != 4) continue;
+            auto put = [&](int a, int b, int cc) {
+                TriInfo& ti = info_[static_cast<std::size_t>(t)];
+                ti.face = f;
+                ti.tspaceOffset = slot;
+                ti.flags = 0;
+                ti.faceCorner[0] = static_cast<std::uint8_t>(a);
+                ti.faceCorner[1] = static_cast<std::uint8_t>(b);
+                ti.faceCorner[2] = static_cast<std::uint8_t>(cc);
+                tri_[static_cast<std::size_t>(t) * 3 + 0] = slot + a;
+                tri_[static_cast<std::size_t>(t) * 3 + 1] = slot + b;
+                tri_[static_cast<std::size_t>(t) * 3 + 2] = slot + cc;
+                ++t;
+            };
+            if (n == 3) {
+                put(0, 1, 2);
+            } else {
+                const V3 t0 = c_.TexCoord(slot), t1 = c_.TexCoord(slot + 1);
+                const V3 t2 = c_.TexCoord(slot + 2), t3 = c_.TexCoord(slot + 3);
+                const float uv02 = LengthSquared(Sub(t2, t0));
+                const float uv13 = LengthSquared(Sub(t3, t1));
+                bool diagonal02;
+                if (uv02 < uv13) {
+                    diagonal02 = true;
+                } else if (uv13 < uv02) {
+                    diagonal02 = false;
+                } else {
+                    const V3 p0 = c_.Position(slot), p1 = c_.Position(slot + 1);
+                    const V3 p2 = c_.Position(slot + 2), p3 = c_.Position(slot + 3);
+                    const float d02 = LengthSquared(Sub(p2, p0));
+                    const float d13 = LengthSquared(Sub(p3, p1));
+                    diagonal02 = !(d13 < d02);
+                }
+                if (diagonal02) {
+                    put(0, 1, 2);
+                    put(0, 2, 3);
+                } else {
+                    put(0, 1, 3);
+                    put(1, 2, 3);
+                }
+            }
+            slot += n;
+        }
+    }
+
+    // --- welding ---------------------------------------------------------
+    bool SameCorner(int a, int b) const {
+        return Equal(c_.Position(a), c_.Position(b)) && Equal(c_.Normal(a), c_.Normal(b)) &&
+               Equal(c_.TexCoord(a), c_.TexCoord(b));
+    }
+
+    void Weld(const V3& firstPosition) {
+        const int entries = totalTris_ * 3;
+        V3 lo = firstPosition, hi = firstPosition;
+        for (int i = 1; i < entries; ++i) {
+            const V3 p = c_.Position(tri_[static_cast<std::size_t>(i)]);
+            if (lo.x > p.x) lo.x = p.x; else if (hi.x < p.x) hi.x = p.x;
+            if (lo.y > p.y) lo.y = p.y; else if (hi.y < p.y) hi.y = p.y;
+            if (lo.z > p.z) lo.z = p.z; else if (hi.z < p.z) hi.z = p.z;
+        }
+        const V3 dim = Sub(hi, lo);
+        int axis = 0;
+        float axisLo = lo.x, axisHi = hi.x;
+        if (dim.y > dim.x && dim.y > dim.z) {
+            axis = 1;
+            axisLo = lo.y;
+            axisHi = hi.y;
+        } else if (dim.z > dim.x) {
+            axis = 2;
+            axisLo = lo.z;
+            axisHi = hi.z;
+        }
+        auto coord = [axis](const V3& p) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
+
+        std::vector<int> cellOf(static_cast<std::size_t>(entries));
+        std::vector<int> cellStart(kGridCells + 1, 0);
+        for (int i = 0; i < entries; ++i) {
+            const int cell = GridCell(axisLo, axisHi, coord(c_.Position(tri_[static_cast<std::size_t>(i)])));
+            cellOf[static_cast<std::size_t>(i)] = cell;
+            ++cellStart[static_cast<std::size_t>(cell) + 1];
+        }
+        int largest = 0;
+        for (int k = 0; k < kGridCells; ++k) {
+            largest = std::max(largest, cellStart[static_cast<std::size_t>(k) + 1]);
+            cellStart[static_cast<std::size_t>(k) + 1] += cellStart[static_cast<std::size_t>(k)];
+        }
+        // Bucket the entries by cell, keeping ascending entry order per cell.
+        std::vector<int> table(static_cast<std::size_t>(entries));
+        {
+            std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
+            for (int i = 0; i < entries; ++i)
+                table[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(i)])]++)] = i;
+        }
+        std::vector<int>().swap(cellOf);
+
+        std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
+        for (int k = 0; k < kGridCells; ++k) {
+            const int begin = cellStart[static_cast<std::size_t>(k)];
+            const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
+            if (count < 2) continue;
+            for (int e = 0; e < count; ++e) {
+                const int i = table[static_cast<std::size_t>(begin + e)];
+                const V3 p = c_.Position(tri_[static_cast<std::size_t>(i)]);
+                scratch[static_cast<std::size_t>(e)] = {{p.x, p.y, p.z}, i};
+            }
+            WeldRange(scratch.data(), 0, count - 1);
+        }
+    }
+
+    // Splits [left, right] at the midpoint of its bounding box's largest axis
+    // until the midpoint no longer separates anything, then welds pairwise.
+    void WeldRange(WeldVertex* v, int left, int right) {
+        float mn[3], mx[3];
+        for (int c = 0; c < 3; ++c) mn[c] = mx[c] = v[left].p[c];
+        for (int l = left + 1; l <= right; ++l)
+            for (int c = 0; c < 3; ++c) {
+                if (mn[c] > v[l].p[c]) mn[c] = v[l].p[c];
+                if (mx[c] < v[l].p[c]) mx[c] = v[l].p[c];
+            }
+        const float dx = mx[0] - mn[0], dy = mx[1] - mn[1], dz = mx[2] - mn[2];
+        int axis = 0;
+        if (dy > dx && dy > dz) axis = 1;
+        else if (dz > dx) axis = 2;
+        const float split = 0.5f * (mx[axis] + mn[axis]);
+
+        if (!std::isfinite(split) || split >= mx[axis] || split <= mn[axis]) {
+            for (int l = left; l <= right; ++l) {
+                const int i = v[l].entry;
+                const int idx = tri_[static_cast<std::size_t>(i)];
+                for (int l2 = left; l2 < l; ++l2) {
+                    const int i2 = v[l2].entry;
+                    if (SameCorner(idx, tri_[static_cast<std::size_t>(i2)])) {
+                        tri_[static_cast<std::size_t>(i)] = tri_[static_cast<std::size_t>(i2)];
+                        break;
+                    }
+                }
+            }
+            return;
+        }
+
+        int lo = left, hi = right;
+        while (lo < hi) {
+            bool leftReady = false, rightReady = false;
+            while (!leftReady && lo < hi) {
+                leftReady = !(v[lo].p[axis] < split);
+                if (!leftReady) ++lo;
+            }
+            while (!rightReady && lo < hi) {
+                rightReady = v[hi].p[axis] < split;
+                if (!rightReady) --hi;
+            }
+            if (leftReady && rightReady) {
+                std::swap(v[lo], v[hi]);
+                ++lo;
+                --hi;
+            }
+        }
+        if (lo == hi) {
+            if (v[hi].p[axis] < split) ++lo;
+            else --hi;
+        }
+        if (left < hi) WeldRange(v, left, hi);
+        if (lo < right) WeldRange(v, lo, right);
+    }
+
+    // --- degenerate triangles ---------------------------------------------
+    void MarkDegenerates() {
+        degenerateCount_ = 0;
+        for (int t = 0; t < totalTris_; ++t) {
+            const V3 p0 = c_.Position(tri_[static_cast<std::size_t>(t) * 3 + 0]);
+            const V3 p1 = c_.Position(tri_[static_cast<std::size_t>(t) * 3 + 1]);
+            const V3 p2 = c_.Position(tri_[static_cast<std::size_t>(t) * 3 + 2]);
+            if (Equal(p0, p1) || Equal(p0, p2) || Equal(p1, p2)) {
+                info_[static_cast<std::size_t>(t)].flags |= kDegenerate;
+                ++degenerateCount_;
+            }
+        }
+        goodTris_ = totalTris_ - degenerateCount_;
+    }
+
+    bool IsDegenerate(int t) const { return (info_[static_cast<std::size_t>(t)].flags & kDegenerate) != 0; }
+
+    void SwapTriangles(int a, int b) {
+        for (int i = 0; i < 3; ++i)
+            std::swap(tri_[static_cast<std::size_t>(a) * 3 + i], tri_[static_cast<std::size_t>(b) * 3 + i]);
+        std::swap(info_[static_cast<std::size_t>(a)], info_[static_cast<std::size_t>(b)]);
+    }
+
+    void MoveDegeneratesBack() {
+        // Quads with exactly one degenerate half are patched specially later.
+        for (int t = 0; t < totalTris_ - 1;) {
+            TriInfo& a = info_[static_cast<std::size_t>(t)];
+            TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
+            if (a.face == b.face) {
+                if (((a.flags & kDegenerate) != 0) != ((b.flags & kDegenerate) != 0)) {
+                    a.flags |= kQuadOneDegenerate;
+                    b.flags |= kQuadOneDegenerate;
+                }
+                t += 2;
+            } else {
+                ++t;
+            }
+        }
+        // Good triangles keep their order and move to the front.
+        int nextGood = 1;
+        for (int t = 0; t < goodTris_; ++t) {
+            if (!IsDegenerate(t)) {
+                if (nextGood < t + 2) nextGood = t + 2;
+                continue;
+            }
+            while (nextGood < totalTris_ && IsDegenerate(nextGood)) ++nextGood;
+            if (nextGood >= totalTris_) break;  // cannot happen: counts agree
+            SwapTriangles(t, nextGood);
+            ++nextGood;
+        }
+    }
+
+    // --- per-triangle derivatives -----------------------------------------
+    float TexArea(int t) const {
+        const V3 t1 = c_.TexCoord(tri_[static_cast<std::size_t>(t) * 3 + 0]);
+        const V3 t2 = c_.TexCoord(tri_[static_cast<std::size_t>(t) * 3 + 1]);
+        const V3 t3 = c_.TexCoord(tri_[static_cast<std::size_t>(t) * 3 + 2]);
+        const float t21x = t2.x - t1.x, t21y = t2.y - t1.y;
+        const float t31x = t3.x - t1.x, t31y = t3.y - t1.y;
+        const float area = t21x * t31y - t21y * t31x;
+        return area < 0 ? -area : area;
+    }
+
+    void InitTriangles() {
+        for (int f = 0; f < goodTris_; ++f) {
+            TriInfo& ti = info_[static_cast<std::size_t>(f)];
+            for (int i = 0; i < 3; ++i) {
+                ti.neighbour[i] = -1;
+                ti.group[i] = -1;
+            }
+            ti.os = {0.0f, 0.0f, 0.0f};
+            ti.ot = {0.0f, 0.0f, 0.0f};
+            ti.magS = 0.0f;
+            ti.magT = 0.0f;
+            ti.flags |= kGroupWithAny;
+
+            const int* tv = &tri_[static_cast<std::size_t>(f) * 3];
+            const V3 v1 = c_.Position(tv[0]), v2 = c_.Position(tv[1]), v3 = c_.Position(tv[2]);
+            const V3 t1 = c_.TexCoord(tv[0]), t2 = c_.TexCoord(tv[1]), t3 = c_.TexCoord(tv[2]);
+            const float t21x = t2.x - t1.x, t21y = t2.y - t1.y;
+            const float t31x = t3.x - t1.x, t31y = t3.y - t1.y;
+            const V3 d1 = Sub(v2, v1), d2 = Sub(v3, v1);
+            const float signedArea = t21x * t31y - t21y * t31x;
+            const V3 os = Sub(Scale(t31y, d1), Scale(t21y, d2));
+            const V3 ot = Add(Scale(-t31x, d1), Scale(t21x, d2));
+            if (signedArea > 0) ti.flags |= kOrientPreserving;
+            if (NotZero(signedArea)) {
+                const float absArea = std::fabs(signedArea);
+                const float lenOs = Length(os), lenOt = Length(ot);
+                const float sign = (ti.flags & kOrientPreserving) == 0 ? -1.0f : 1.0f;
+                if (NotZero(lenOs)) ti.os = Scale(sign / lenOs, os);
+                if (NotZero(lenOt)) ti.ot = Scale(sign / lenOt, ot);
+                ti.magS = lenOs / absArea;
+                ti.magT = lenOt / absArea;
+                if (NotZero(ti.magS) && NotZero(ti.magT)) ti.flags &= static_cast<std::uint8_t>(~kGroupWithAny);
+            }
+        }
+        // The two halves of a healthy quad get one orientation.
+        for (int t = 0; t < goodTris_ - 1;) {
+            TriInfo& a = info_[static_cast<std::size_t>(t)];
+            TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
+            if (a.face != b.face) {
+                ++t;
+                continue;
+            }
+            if (((a.flags | b.flags) & kDegenerate) == 0 &&
+                ((a.flags & kOrientPreserving) != 0) != ((b.flags & kOrientPreserving) != 0)) {
+                const bool keepFirst = (b.flags & kGroupWithAny) != 0 || TexArea(t) >= TexArea(t + 1);
+                TriInfo& from = keepFirst ? a : b;
+                TriInfo& to = keepFirst ? b : a;
+                to.flags = static_cast<std::uint8_t>((to.flags & ~kOrientPreserving) | (from.flags & kOrientPreserving));
+            }
+            t += 2;
+        }
+    }
+
+    // --- neighbours ---------------------------------------------------------
+    // Edge k of triangle t (corners k, k+1) given as its (ordered) corners.
+    static void FindEdge(const int* tv, int a, int b, int& first, int& second, int& edge) {
+        if (tv[0] == a || tv[0] == b) {
+            if (tv[1] == a || tv[1] == b) {
+                edge = 0;
+                first = tv[0];
+                second = tv[1];
+            } else {
+                edge = 2;
+                first = tv[2];
+                second = tv[0];
+            }
+        } else {
+            edge = 1;
+            first = tv[1];
+            second = tv[2];
+        }
+    }
+
+    void BuildNeighbours() {
+        const int count = goodTris_ * 3;
+        std::vector<Edge> edges(static_cast<std::size_t>(count));
+        for (int f = 0; f < goodTris_; ++f)
+            for (int i = 0; i < 3; ++i) {
+                const int a = tri_[static_cast<std::size_t>(f) * 3 + i];
+                const int b = tri_[static_cast<std::size_t>(f) * 3 + (i < 2 ? i + 1 : 0)];
+                Edge& e = edges[static_cast<std::size_t>(f) * 3 + i];
+                e.key[0] = a < b ? a : b;
+                e.key[1] = !(a < b) ? a : b;
+                e.key[2] = f;
+            }
+        if (count > 0) SeededEdgeSort(edges.data(), 0, count - 1, 0, kSortSeed);
+        // Runs of equal first index are ordered by second index, and runs of
+        // equal edges by triangle; the final run of each pass stays as the
+        // previous pass left it.
+        int runStart = 0;
+        for (int i = 1; i < count; ++i)
+            if (edges[static_cast<std::size_t>(runStart)].key[0] != edges[static_cast<std::size_t>(i)].key[0]) {
+                SeededEdgeSort(edges.data(), runStart, i - 1, 1, kSortSeed);
+                runStart = i;
+            }
+        runStart = 0;
+        for (int i = 1; i < count; ++i)
+            if (edges[static_cast<std::size_t>(runStart)].key[0] != edges[static_cast<std::size_t>(i)].key[0] ||
+                edges[static_cast<std::size_t>(runStart)].key[1] != edges[static_cast<std::size_t>(i)].key[1]) {
+                SeededEdgeSort(edges.data(), runStart, i - 1, 2, kSortSeed);
+                runStart = i;
+            }
+
+        for (int i = 0; i < count; ++i) {
+            const Edge& e = edges[static_cast<std::size_t>(i)];
+            const int f = e.key[2];
+            int a0, a1, edgeA;
+            FindEdge(&tri_[static_cast<std::size_t>(f) * 3], e.key[0], e.key[1], a0, a1, edgeA);
+            if (info_[static_cast<std::size_t>(f)].neighbour[edgeA] != -1) continue;
+            for (int j = i + 1; j < count; ++j) {
+                const Edge& g = edges[static_cast<std::size_t>(j)];
+                if (g.key[0] != e.key[0] || g.key[1] != e.key[1]) break;
+                const int t = g.key[2];
+                int b0, b1, edgeB;
+                FindEdge(&tri_[static_cast<std::size_t>(t) * 3], g.key[0], g.key[1], b1, b0, edgeB);
+                if (a0 == b0 && a1 == b1 && info_[static_cast<std::size_t>(t)].neighbour[edgeB] == -1) {
+                    info_[static_cast<std::size_t>(f)].neighbour[edgeA] = t;
+                    info_[static_cast<std::size_t>(t)].neighbour[edgeB] = f;
+                    break;
+                }
+            }
+        }
+    }
+
+    // --- groups -----------------------------------------------------------
+    // Adds triangle t, and through its two edges at the group's vertex its
+    // neighbours, to group g (depth first, left neighbour first).
+    void Spread(int start, int g) {
+        stack_.clear();
+        stack_.push_back(start);
+        while (!stack_.empty()) {
+            const int t = stack_.back();
+            stack_.pop_back();
+            TriInfo& ti = info_[static_cast<std::size_t>(t)];
+            Group& grp = groups_[static_cast<std::size_t>(g)];
+            const int* tv = &tri_[static_cast<std::size_t>(t) * 3];
+            const int i = tv[0] == grp.vertex ? 0 : (tv[1] == grp.vertex ? 1 : 2);
+            if (ti.group[i] != -1) continue;
+            if ((ti.flags & kGroupWithAny) != 0 && ti.group[0] == -1 && ti.group[1] == -1 && ti.group[2] == -1)
+                ti.flags = static_cast<std::uint8_t>((ti.flags & ~kOrientPreserving) |
+                                                     (grp.orientPreserving ? kOrientPreserving : 0));
+            if (((ti.flags & kOrientPreserving) != 0) != grp.orientPreserving) continue;
+            members_[static_cast<std::size_t>(grp.firstMember + grp.memberCount++)] = t;
+            ti.group[i] = g;
+            const int left = ti.neighbour[i];
+            const int right = ti.neighbour[i > 0 ? i - 1 : 2];
+            if (right >= 0) stack_.push_back(right);
+            if (left >= 0) stack_.push_back(left);
+        }
+    }
+
+    void BuildGroups() {
+        members_.resize(static_cast<std::size_t>(goodTris_) * 3);
+        groups_.reserve(static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
+        int offset = 0;
+        for (int f = 0; f < goodTris_; ++f)
+            for (int i = 0; i < 3; ++i) {
+                TriInfo& ti = info_[static_cast<std::size_t>(f)];
+                if ((ti.flags & kGroupWithAny) != 0 || ti.group[i] != -1) continue;
+                const int g = static_cast<int>(groups_.size());
+                groups_.push_back({offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i],
+                                   (ti.flags & kOrientPreserving) != 0});
+                members_[static_cast<std::size_t>(offset + groups_.back().memberCount++)] = f;
+                ti.group[i] = g;
+                const int left = ti.neighbour[i];
+                const int right = ti.neighbour[i > 0 ? i - 1 : 2];
+                if (left >= 0) Spread(left, g);
+                if (right >= 0) Spread(right, g);
+                offset += groups_[static_cast<std::size_t>(g)].memberCount;
+            }
+        std::vector<int>().swap(stack_);
+    }
+
+    // --- tangent spaces -----------------------------------------------------
+    int CornerOf(int t, int vertex) const {
+        const int* tv = &tri_[static_cast<std::size_t>(t) * 3];
+        return tv[0] == vertex ? 0 : (tv[1] == vertex ? 1 : 2);
+    }
+
+    // Angle of triangle t's corner at the group vertex, measured in the plane
+    // of normal n.
+    float CornerAngle(int t, int i, const V3& n) const {
+        const int* tv = &tri_[static_cast<std::size_t>(t) * 3];
+        const V3 p0 = c_.Position(tv[i > 0 ? i - 1 : 2]);
+        const V3 p1 = c_.Position(tv[i]);
+        const V3 p2 = c_.Position(tv[i < 2 ? i + 1 : 0]);
+        V3 v1 = Project(Sub(p0, p1), n);
+        if (NotZero(v1)) v1 = Normalized(v1);
+        V3 v2 = Project(Sub(p2, p1), n);
+        if (NotZero(v2)) v2 = Normalized(v2);
+        float cosine = Dot(v1, v2);
+        cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
+        return static_cast<float>(std::acos(static_cast<double>(cosine)));
+    }
+
+    static TSpace Average(const TSpace& a, const TSpace& b) {
+        TSpace r;
+        if (a.magS == b.magS && a.magT == b.magT && Equal(a.os, b.os) && Equal(a.ot, b.ot)) {
+            r.magS = a.magS;
+            r.magT = a.magT;
+            r.os = a.os;
+            r.ot = a.ot;
+        } else {
+            r.magS = 0.5f * (a.magS + b.magS);
+            r.magT = 0.5f * (a.magT + b.magT);
+            r.os = Add(a.os, b.os);
+            r.ot = Add(a.ot, b.ot);
+            if (NotZero(r.os)) r.os = Normalized(r.os);
+            if (NotZero(r.ot)) r.ot = Normalized(r.ot);
+        }
+        return r;
+    }
+
+    void BuildTSpaces(float thresholdCos) {
+        tspace_.assign(static_cast<std::size_t>(slotCount_), TSpace{});
+        int largest = 0;
+        for (const Group& g : groups_) largest = std::max(largest, g.memberCount);
+        if (largest == 0) return;
+
+        std::vector<V3> projOs(static_cast<std::size_t>(largest)), projOt(static_cast<std::size_t>(largest));
+        std::vector<int> selected(static_cast<std::size_t>(largest));
+        std::vector<int> subStart, subCount;  // sub-groups of the current group
+        std::vector<int> subMembers;
+        std::vector<TSpace> subSpace;
+
+        for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
+            const Group& grp = groups_[static_cast<std::size_t>(g)];
+            const int* mem = &members_[static_cast<std::size_t>(grp.firstMember)];
+            const int k = grp.memberCount;
+            // The normal at the group vertex; every member reads the same one.
+            const V3 n = c_.Normal(grp.vertex);
+            for (int j = 0; j < k; ++j) {
+                const TriInfo& tj = info_[static_cast<std::size_t>(mem[j])];
+                V3 os = Project(tj.os, n);
+                if (NotZero(os)) os = Normalized(os);
+                V3 ot = Project(tj.ot, n);
+                if (NotZero(ot)) ot = Normalized(ot);
+                projOs[static_cast<std::size_t>(j)] = os;
+                projOt[static_cast<std::size_t>(j)] = ot;
+            }
+            subStart.clear();
+            subCount.clear();
+            subMembers.clear();
+            subSpace.clear();
+
+            for (int m = 0; m < k; ++m) {
+                const int f = mem[m];
+                const TriInfo& tf = info_[static_cast<std::size_t>(f)];
+                const int index = tf.group[0] == g ? 0 : (tf.group[1] == g ? 1 : 2);
+                int count = 0;
+                for (int j = 0; j < k; ++j) {
+                    const int t = mem[j];
+                    const TriInfo& tt = info_[static_cast<std::size_t>(t)];
+                    const bool any = ((tf.flags | tt.flags) & kGroupWithAny) != 0;
+                    const bool sameFace = tf.face == tt.face;
+                    const float cosS = Dot(projOs[static_cast<std::size_t>(m)], projOs[static_cast<std::size_t>(j)]);
+                    const float cosT = Dot(projOt[static_cast<std::size_t>(m)], projOt[static_cast<std::size_t>(j)]);
+                    if (any || sameFace || (cosS > thresholdCos && cosT > thresholdCos))
+                        selected[static_cast<std::size_t>(count++)] = t;
+                }
+                std::sort(selected.begin(), selected.begin() + count);
+
+                int l = 0;
+                const int subs = static_cast<int>(subStart.size());
+                for (; l < subs; ++l)
+                    if (subCount[static_cast<std::size_t>(l)] == count &&
+                        std::equal(selected.begin(), selected.begin() + count,
+                                   subMembers.begin() + subStart[static_cast<std::size_t>(l)]))
+                        break;
+                if (l == subs) {
+                    subStart.push_back(static_cast<int>(subMembers.size()));
+                    subCount.push_back(count);
+                    subMembers.insert(subMembers.end(), selected.begin(), selected.begin() + count);
+                    subSpace.push_back(Evaluate(selected.data(), count, grp.vertex));
+                }
+
+                TSpace& out = tspace_[static_cast<std::size_t>(tf.tspaceOffset + tf.faceCorner[index])];
+                if (out.counter == 1) {
+                    out = Average(out, subSpace[static_cast<std::size_t>(l)]);
+                    out.counter = 2;
+                } else {
+                    out = subSpace[static_cast<std::size_t>(l)];
+                    out.counter = 1;
+                }
+                out.orient = grp.orientPreserving;
+            }
+        }
+    }
+
+    // Angle-weighted average of the sub-group's projected directions.
+    TSpace Evaluate(const int* members, int count, int vertex) const {
+        TSpace r;
+        r.os = {0.0f, 0.0f, 0.0f};
+        r.ot = {0.0f, 0.0f, 0.0f};
+        r.magS = 0.0f;
+        r.magT = 0.0f;
+        float angleSum = 0.0f;
+        for (int m = 0; m < count; ++m) {
+            const int f = members[m];
+            const TriInfo& tf = info_[static_cast<std::size_t>(f)];
+            if ((tf.flags & kGroupWithAny) != 0) continue;
+            const int i = CornerOf(f, vertex);
+            const V3 n = c_.Normal(tri_[static_cast<std::size_t>(f) * 3 + i]);
+            V3 os = Project(tf.os, n);
+            if (NotZero(os)) os = Normalized(os);
+            V3 ot = Project(tf.ot, n);
+            if (NotZero(ot)) ot = Normalized(ot);
+            const float angle = CornerAngle(f, i, n);
+            r.os = Add(r.os, Scale(angle, os));
+            r.ot = Add(r.ot, Scale(angle, ot));
+            r.magS += angle * tf.magS;
+            r.magT += angle * tf.magT;
+            angleSum += angle;
+        }
+        if (NotZero(r.os)) r.os = Normalized(r.os);
+        if (NotZero(r.ot)) r.ot = Normalized(r.ot);
+        if (angleSum > 0) {
+            r.magS /= angleSum;
+            r.magT /= angleSum;
+        }
+        return r;
+    }
+
+    // --- degenerate triangles take their neighbours' spaces -----------------
+    void PatchDegenerates() {
+        if (degenerateCount_ > 0) {
+            // First entry in the good part of the triangle list for each welded index.
+            std::vector<int> firstUse(static_cast<std::size_t>(slotCount_), -1);
+            for (int j = goodTris_ * 3 - 1; j >= 0; --j) firstUse[static_cast<std::size_t>(tri_[static_cast<std::size_t>(j)])] = j;
+            for (int t = goodTris_; t < totalTris_; ++t) {
+                const TriInfo& ti = info_[static_cast<std::size_t>(t)];
+                if ((ti.flags & kQuadOneDegenerate) != 0) continue;
+                for (int i = 0; i < 3; ++i) {
+                    const int j = firstUse[static_cast<std::size_t>(tri_[static_cast<std::size_t>(t) * 3 + i])];
+                    if (j < 0) continue;
+                    const TriInfo& src = info_[static_cast<std::size_t>(j / 3)];
+                    tspace_[static_cast<std::size_t>(ti.tspaceOffset + ti.faceCorner[i])] =
+                        tspace_[static_cast<std::size_t>(src.tspaceOffset + src.faceCorner[j % 3])];
+                }
+            }
+        }
+        // The good half of a quad hands its space to the corner the degenerate
+        // half alone had, from the corner at the same position.
+        for (int t = 0; t < goodTris_; ++t) {
+            const TriInfo& ti = info_[static_cast<std::size_t>(t)];
+            if ((ti.flags & kQuadOneDegenerate) == 0) continue;
+            const int used = (1 << ti.faceCorner[0]) | (1 << ti.faceCorner[1]) | (1 << ti.faceCorner[2]);
+            int missing = 0;
+            if ((used & 2) == 0) missing = 1;
+            else if ((used & 4) == 0) missing = 2;
+            else if ((used & 8) == 0) missing = 3;
+            const V3 dst = c_.Position(ti.tspaceOffset + missing);
+            for (int i = 0; i < 3; ++i) {
+                const int corner = ti.faceCorner[i];
+                if (Equal(c_.Position(ti.tspaceOffset + corner), dst)) {
+                    tspace_[static_cast<std::size_t>(ti.tspaceOffset + missing)] =
+                        tspace_[static_cast<std::size_t>(ti.tspaceOffset + corner)];
+                    break;
+                }
+            }
+        }
+    }
+
+    void Emit() {
+        std::vector<TriInfo>().swap(info_);
+        std::vector<int>().swap(tri_);
+        std::vector<int>().swap(members_);
+        std::vector<Group>().swap(groups_);
+        int slot = 0;
+        for (int f = 0; f < faceCount_; ++f) {
+            const int n = src_.GetNumVerticesOfFace(f);
+            if (n != 3 && n != 4) continue;
+            for (int v = 0; v < n; ++v, ++slot) {
+                const TSpace& ts = tspace_[static_cast<std::size_t>(slot)];
+                const float tangent[3] = {ts.os.x, ts.os.y, ts.os.z};
+                const float bitangent[3] = {ts.ot.x, ts.ot.y, ts.ot.z};
+                src_.SetTSpace(tangent, bitangent, ts.magS, ts.magT, ts.orient, f, v);
+            }
+        }
+    }
+
+    MikkTSpaceSource& src_;
+    const Corners& c_;
+    const int faceCount_;
+    const int totalTris_;
+    const int slotCount_;
+    int goodTris_ = 0;
+    int degenerateCount_ = 0;
+
+    std::vector<int> tri_;       // welded corner slot of each triangle corner
+    std::vector<TriInfo> info_;
+    std::vector<Group> groups_;
+    std::vector<int> members_;   // triangles of each group, group after group
+    std::vector<int> stack_;
+    std::vector<TSpace> tspace_; // result per slot
+};
+
+}  // namespace
+
+bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold) {
+    const int faceCount = source.GetNumFaces();
+    std::int64_t triangles = 0, slots = 0;
+    for (int f = 0; f < faceCount; ++f) {
+        const int n = source.GetNumVerticesOfFace(f);
+        if (n == 3) {
+            triangles += 1;
+            slots += 3;
+        } else if (n == 4) {
+            triangles += 2;
+            slots += 4;
+        }
+    }
+    if (triangles <= 0) return false;
+    // Triangle-list entries are int indices.
+    if (triangles * 3 > std::numeric_limits<int>::max()) return false;
+
+    const float thresholdCos =
+        static_cast<float>(std::cos(static_cast<double>((angularThreshold * 3.14159265358979323846f) / 180.0f)));
+
+    try {
+        FlatCorners flat;
+        std::vector<float> gathered;
+        if (!source.GetFlatCorners(flat)) {
+            gathered.resize(static_cast<std::size_t>(slots) * 8);
+            std::size_t s = 0;
+            for (int f = 0; f < faceCount; ++f) {
+                const int n = source.GetNumVerticesOfFace(f);
+                if (n != 3 && n != 4) continue;
+                for (int v = 0; v < n; ++v, ++s) {
+                    float* d = &gathered[s * 8];
+                    source.GetPosition(d, f, v);
+                    source.GetNormal(d + 3, f, v);
+                    source.GetTexCoord(d + 6, f, v);
+                }
+            }
+            flat.position = gathered.data();
+            flat.normal = gathered.data() + 3;
+            flat.texcoord = gathered.data() + 6;
+            flat.positionStride = flat.normalStride = flat.texcoordStride = 8 * sizeof(float);
+        }
+        const Corners corners(flat);
+
+        // The bounding box of the weld starts from face 0, corner 0, which is
+        // slot 0 unless face 0 takes no slots.
+        V3 first;
+        const int n0 = source.GetNumVerticesOfFace(0);
+        if (n0 == 3 || n0 == 4) {
+            first = corners.Position(0);
+        } else {
+            float p[3];
+            source.GetPosition(p, 0, 0);
+            first = {p[0], p[1], p[2]};
+        }
+
+        Generator gen(source, corners, faceCount, static_cast<int>(triangles), static_cast<int>(slots));
+        gen.Run(thresholdCos, first);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mikktspace
+}  // namespace QuorvelC_SDK_106

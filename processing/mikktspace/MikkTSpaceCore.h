@@ -1,0 +1,64 @@
+// MikkTSpace tangent space generation: callback interface and entry point.
+//
+// The generator reads faces of 3 or 4 corners through MikkTSpaceSource, welds
+// identical corners, groups them around shared vertices and hands one tangent
+// space to every corner of every 3- or 4-corner face through SetTSpace. Faces
+// with any other corner count are skipped and receive no call.
+//
+// Results are reproducible to the bit: the arithmetic is single precision in a
+// fixed operation order (build without floating-point contraction).
+#pragma once
+
+#include <cstddef>
+
+namespace QuorvelC_SDK_106 {
+namespace mikktspace {
+
+// Optional flat view of the corner data. Corner "slot" s numbers the corners
+// of the 3- and 4-corner faces in face order, corner order (faces of other
+// sizes take no slots). Each pointer addresses slot 0 and advances by its
+// stride in bytes per slot: position and normal are 3 floats, texcoord 2.
+struct FlatCorners {
+    const void* position = nullptr;
+    std::size_t positionStride = 0;
+    const void* normal = nullptr;
+    std::size_t normalStride = 0;
+    const void* texcoord = nullptr;
+    std::size_t texcoordStride = 0;
+};
+
+// The mesh as the generator sees it. Face and vertex numbers are those the
+// generator passes back; getters write 3 (position, normal) or 2 (texcoord)
+// floats. Exceptions thrown by the callbacks propagate out of
+// GenerateTangentSpace unchanged.
+class MikkTSpaceSource {
+public:
+    virtual ~MikkTSpaceSource() = default;
+
+    virtual int GetNumFaces() const = 0;
+    virtual int GetNumVerticesOfFace(int face) const = 0;
+    virtual void GetPosition(float out[3], int face, int vertex) const = 0;
+    virtual void GetNormal(float out[3], int face, int vertex) const = 0;
+    virtual void GetTexCoord(float out[2], int face, int vertex) const = 0;
+
+    // tangent and bitangent are unit vectors (or the defaults (1,0,0) and
+    // (0,1,0) where nothing could be derived); magS and magT their original
+    // magnitudes; orientationPreserving is true when the texture mapping keeps
+    // the handedness (bitangent sign +1).
+    virtual void SetTSpace(const float tangent[3], const float bitangent[3], float magS, float magT,
+                           bool orientationPreserving, int face, int vertex) = 0;
+
+    // Fast path: a source whose data already lie in slot order may describe
+    // them here and return true; the generator then reads the arrays directly
+    // instead of calling the three getters. The getters are still used for
+    // face 0, corner 0 when face 0 is not a 3- or 4-corner face.
+    virtual bool GetFlatCorners(FlatCorners& /*out*/) const { return false; }
+};
+
+// Runs the generator with the given angular threshold in degrees (180 merges
+// every sub-group of a vertex). Returns false, without calling SetTSpace, when
+// there is no triangle or the working memory cannot be allocated.
+bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold = 180.0f);
+
+}  // namespace mikktspace
+}  // namespace QuorvelC_SDK_106

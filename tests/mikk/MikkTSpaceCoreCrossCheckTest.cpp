@@ -1,0 +1,93 @@
+// The tangent generator against the npm package mikktspace, corner by corner
+// and bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+
+#include "Oracle.h"
+#include "SoupSource.h"
+#include "TriangleSoup.h"
+
+using namespace mikktest;
+namespace mk = QuorvelC_SDK_106::mikktspace;
+
+namespace {
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// Corner-by-corner comparison; reports the first few differences only.
+void ExpectSameTangents(const Soup& soup, const std::vector<CornerSpace>& ours, const OracleResult& theirs,
+                        const std::vector<std::size_t>* cornerMap = nullptr) {
+    ASSERT_TRUE(theirs.ok) << soup.name << ": the package failed";
+    int reported = 0, differing = 0;
+    for (std::size_t c = 0; c < theirs.tangents.size() / 4; ++c) {
+        const CornerSpace& o = ours[cornerMap ? (*cornerMap)[c] : c];
+        const float sign = o.orientation ? 1.0f : -1.0f;
+        const float* t = &theirs.tangents[4 * c];
+        const bool same = Bits(o.tangent[0]) == Bits(t[0]) && Bits(o.tangent[1]) == Bits(t[1]) &&
+                          Bits(o.tangent[2]) == Bits(t[2]) && Bits(sign) == Bits(t[3]);
+        if (!same) {
+            ++differing;
+            if (reported++ < 5)
+                ADD_FAILURE() << soup.name << " corner " << c << ": ours (" << o.tangent[0] << ", " << o.tangent[1]
+                              << ", " << o.tangent[2] << ", " << sign << ") package (" << t[0] << ", " << t[1]
+                              << ", " << t[2] << ", " << t[3] << ")";
+        }
+    }
+    EXPECT_EQ(differing, 0) << soup.name << ": corners differing from the package";
+}
+
+class CoreCrossCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        oracle_ = std::make_unique<Oracle>(MIKK_ORACLE_DIR);
+        skipReason_ = oracle_->Unavailable();
+    }
+    void SetUp() override {
+        if (!skipReason_.empty()) GTEST_SKIP() << "cross-check skipped: " << skipReason_;
+    }
+    static std::unique_ptr<Oracle> oracle_;
+    static std::string skipReason_;
+};
+std::unique_ptr<Oracle> CoreCrossCheck::oracle_;
+std::string CoreCrossCheck::skipReason_;
+
+TEST_F(CoreCrossCheck, TriangleMeshesMatchThePackageBitForBit) {
+    std::vector<Soup> soups;
+    soups.push_back(SingleTriangle(false));
+    soups.push_back(SingleTriangle(true));
+    soups.push_back(SeamedMirroredGrid(12));
+    soups.push_back(Fan(97));
+    soups.push_back(Awkward());
+    soups.push_back(UvSphere(48, 64));           // ~6k triangles, degenerate pole halves
+    soups.push_back(Torus(90, 40, false));        // 7200 triangles, seams on both wraps
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) soups.push_back(LatticeNoise(60 + 7 * static_cast<int>(seed), seed));
+    std::vector<const Soup*> in;
+    for (const Soup& s : soups) in.push_back(&s);
+    const std::vector<OracleResult> theirs = oracle_->Run(in);
+
+    for (std::size_t i = 0; i < soups.size(); ++i) {
+        for (bool flat : {true, false}) {
+            SoupSource src(soups[i], flat);
+            ASSERT_TRUE(mk::GenerateTangentSpace(src)) << soups[i].name;
+            for (const CornerSpace& c : src.Result()) ASSERT_EQ(c.calls, 1) << soups[i].name;
+            ExpectSameTangents(soups[i], src.Result(), theirs[i]);
+        }
+    }
+}
+
+// Quads are compared where splitting them changes nothing: a smooth quad
+// torus, whose quads the package receives already split.
+TEST_F(CoreCrossCheck, QuadMeshMatchesThePackageOnItsSplitTriangles) {
+    const Soup quads = Torus(60, 30, true);
+    std::vector<std::size_t> corner;
+    const Soup tris = SplitQuads(quads, corner);
+    const std::vector<OracleResult> theirs = oracle_->Run({&tris});
+    SoupSource src(quads, true);
+    ASSERT_TRUE(mk::GenerateTangentSpace(src));
+    ExpectSameTangents(quads, src.Result(), theirs[0], &corner);
+}
+
+}  // namespace
