@@ -2,6 +2,7 @@
 
 // Every public header of the SDK.
 #include "sdk.h"
+#include "CMIKK_TangentBasisCalculator.h"
 #include "HostArray.h"
 #include "HostGeometry.h"
 #include "HostPolyMesh.h"

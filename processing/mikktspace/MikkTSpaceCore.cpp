@@ -86,20 +86,20 @@ private:
 };
 
 struct TriInfo {
-    int neighbour[3];   // triangle across edge k (corners k, k+1), or -1
-    int group[3];       // group of corner k, or -1
-    V3 os, ot;          // unit tangent / bitangent directions (zero when underived)
-    float magS, magT;   // their magnitudes before normalisation
-    int face;           // original face number
-    int tspaceOffset;   // slot of the face's corner 0
+    int neighbour[3]; // triangle across edge k (corners k, k+1), or -1
+    int group[3];     // group of corner k, or -1
+    V3 os, ot;        // unit tangent / bitangent directions (zero when underived)
+    float magS, magT; // their magnitudes before normalisation
+    int face;         // original face number
+    int tspaceOffset; // slot of the face's corner 0
     std::uint8_t flags;
-    std::uint8_t faceCorner[3];  // face corner of triangle corner k
+    std::uint8_t faceCorner[3]; // face corner of triangle corner k
 };
 
 struct Group {
-    int firstMember;  // offset into the member buffer
+    int firstMember; // offset into the member buffer
     int memberCount;
-    int vertex;       // welded index all member corners share
+    int vertex; // welded index all member corners share
     bool orientPreserving;
 };
 
@@ -113,12 +113,12 @@ struct TSpace {
 };
 
 struct Edge {
-    int key[3];  // smaller welded index, larger welded index, triangle
+    int key[3]; // smaller welded index, larger welded index, triangle
 };
 
 struct WeldVertex {
     float p[3];
-    int entry;  // position in the triangle list
+    int entry; // position in the triangle list
 };
 
 // The seeded quick sort of the published algorithm over one edge component.
@@ -147,8 +147,10 @@ void SeededEdgeSort(Edge* edges, int left, int right, int channel, unsigned seed
         const int pivot = edges[r.left + pick].key[channel];
         int lo = r.left, hi = r.right;
         do {
-            while (edges[lo].key[channel] < pivot) ++lo;
-            while (edges[hi].key[channel] > pivot) --hi;
+            while (edges[lo].key[channel] < pivot)
+                ++lo;
+            while (edges[hi].key[channel] > pivot)
+                --hi;
             if (lo <= hi) {
                 std::swap(edges[lo], edges[hi]);
                 ++lo;
@@ -164,7 +166,7 @@ void SeededEdgeSort(Edge* edges, int left, int right, int channel, unsigned seed
 // expression is always evaluated the same way for equal inputs.
 [[gnu::noinline]] int GridCell(float lo, float hi, float v) {
     const float cell = static_cast<float>(kGridCells) * ((v - lo) / (hi - lo));
-    if (!(cell >= 0.0f)) return 0;  // NaN and negatives
+    if (!(cell >= 0.0f)) return 0; // NaN and negatives
     if (cell >= static_cast<float>(kGridCells)) return kGridCells - 1;
     return static_cast<int>(cell);
 }
@@ -251,9 +253,18 @@ private:
         V3 lo = firstPosition, hi = firstPosition;
         for (int i = 1; i < entries; ++i) {
             const V3 p = c_.Position(tri_[static_cast<std::size_t>(i)]);
-            if (lo.x > p.x) lo.x = p.x; else if (hi.x < p.x) hi.x = p.x;
-            if (lo.y > p.y) lo.y = p.y; else if (hi.y < p.y) hi.y = p.y;
-            if (lo.z > p.z) lo.z = p.z; else if (hi.z < p.z) hi.z = p.z;
+            if (lo.x > p.x)
+                lo.x = p.x;
+            else if (hi.x < p.x)
+                hi.x = p.x;
+            if (lo.y > p.y)
+                lo.y = p.y;
+            else if (hi.y < p.y)
+                hi.y = p.y;
+            if (lo.z > p.z)
+                lo.z = p.z;
+            else if (hi.z < p.z)
+                hi.z = p.z;
         }
         const V3 dim = Sub(hi, lo);
         int axis = 0;
@@ -286,7 +297,8 @@ private:
         {
             std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
             for (int i = 0; i < entries; ++i)
-                table[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(i)])]++)] = i;
+                table[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(i)])]++)] =
+                    i;
         }
         std::vector<int>().swap(cellOf);
 
@@ -308,7 +320,8 @@ private:
     // until the midpoint no longer separates anything, then welds pairwise.
     void WeldRange(WeldVertex* v, int left, int right) {
         float mn[3], mx[3];
-        for (int c = 0; c < 3; ++c) mn[c] = mx[c] = v[left].p[c];
+        for (int c = 0; c < 3; ++c)
+            mn[c] = mx[c] = v[left].p[c];
         for (int l = left + 1; l <= right; ++l)
             for (int c = 0; c < 3; ++c) {
                 if (mn[c] > v[l].p[c]) mn[c] = v[l].p[c];
@@ -316,8 +329,10 @@ private:
             }
         const float dx = mx[0] - mn[0], dy = mx[1] - mn[1], dz = mx[2] - mn[2];
         int axis = 0;
-        if (dy > dx && dy > dz) axis = 1;
-        else if (dz > dx) axis = 2;
+        if (dy > dx && dy > dz)
+            axis = 1;
+        else if (dz > dx)
+            axis = 2;
         const float split = 0.5f * (mx[axis] + mn[axis]);
 
         if (!std::isfinite(split) || split >= mx[axis] || split <= mn[axis]) {
@@ -353,8 +368,10 @@ private:
             }
         }
         if (lo == hi) {
-            if (v[hi].p[axis] < split) ++lo;
-            else --hi;
+            if (v[hi].p[axis] < split)
+                ++lo;
+            else
+                --hi;
         }
         if (left < hi) WeldRange(v, left, hi);
         if (lo < right) WeldRange(v, lo, right);
@@ -405,8 +422,9 @@ private:
                 if (nextGood < t + 2) nextGood = t + 2;
                 continue;
             }
-            while (nextGood < totalTris_ && IsDegenerate(nextGood)) ++nextGood;
-            if (nextGood >= totalTris_) break;  // cannot happen: counts agree
+            while (nextGood < totalTris_ && IsDegenerate(nextGood))
+                ++nextGood;
+            if (nextGood >= totalTris_) break; // cannot happen: counts agree
             SwapTriangles(t, nextGood);
             ++nextGood;
         }
@@ -470,7 +488,8 @@ private:
                 const bool keepFirst = (b.flags & kGroupWithAny) != 0 || TexArea(t) >= TexArea(t + 1);
                 TriInfo& from = keepFirst ? a : b;
                 TriInfo& to = keepFirst ? b : a;
-                to.flags = static_cast<std::uint8_t>((to.flags & ~kOrientPreserving) | (from.flags & kOrientPreserving));
+                to.flags =
+                    static_cast<std::uint8_t>((to.flags & ~kOrientPreserving) | (from.flags & kOrientPreserving));
             }
             t += 2;
         }
@@ -583,8 +602,8 @@ private:
                 TriInfo& ti = info_[static_cast<std::size_t>(f)];
                 if ((ti.flags & kGroupWithAny) != 0 || ti.group[i] != -1) continue;
                 const int g = static_cast<int>(groups_.size());
-                groups_.push_back({offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i],
-                                   (ti.flags & kOrientPreserving) != 0});
+                groups_.push_back(
+                    {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0});
                 members_[static_cast<std::size_t>(offset + groups_.back().memberCount++)] = f;
                 ti.group[i] = g;
                 const int left = ti.neighbour[i];
@@ -639,12 +658,13 @@ private:
     void BuildTSpaces(float thresholdCos) {
         tspace_.assign(static_cast<std::size_t>(slotCount_), TSpace{});
         int largest = 0;
-        for (const Group& g : groups_) largest = std::max(largest, g.memberCount);
+        for (const Group& g : groups_)
+            largest = std::max(largest, g.memberCount);
         if (largest == 0) return;
 
         std::vector<V3> projOs(static_cast<std::size_t>(largest)), projOt(static_cast<std::size_t>(largest));
         std::vector<int> selected(static_cast<std::size_t>(largest));
-        std::vector<int> subStart, subCount;  // sub-groups of the current group
+        std::vector<int> subStart, subCount; // sub-groups of the current group
         std::vector<int> subMembers;
         std::vector<TSpace> subSpace;
 
@@ -751,7 +771,8 @@ private:
         if (degenerateCount_ > 0) {
             // First entry in the good part of the triangle list for each welded index.
             std::vector<int> firstUse(static_cast<std::size_t>(slotCount_), -1);
-            for (int j = goodTris_ * 3 - 1; j >= 0; --j) firstUse[static_cast<std::size_t>(tri_[static_cast<std::size_t>(j)])] = j;
+            for (int j = goodTris_ * 3 - 1; j >= 0; --j)
+                firstUse[static_cast<std::size_t>(tri_[static_cast<std::size_t>(j)])] = j;
             for (int t = goodTris_; t < totalTris_; ++t) {
                 const TriInfo& ti = info_[static_cast<std::size_t>(t)];
                 if ((ti.flags & kQuadOneDegenerate) != 0) continue;
@@ -771,9 +792,12 @@ private:
             if ((ti.flags & kQuadOneDegenerate) == 0) continue;
             const int used = (1 << ti.faceCorner[0]) | (1 << ti.faceCorner[1]) | (1 << ti.faceCorner[2]);
             int missing = 0;
-            if ((used & 2) == 0) missing = 1;
-            else if ((used & 4) == 0) missing = 2;
-            else if ((used & 8) == 0) missing = 3;
+            if ((used & 2) == 0)
+                missing = 1;
+            else if ((used & 4) == 0)
+                missing = 2;
+            else if ((used & 8) == 0)
+                missing = 3;
             const V3 dst = c_.Position(ti.tspaceOffset + missing);
             for (int i = 0; i < 3; ++i) {
                 const int corner = ti.faceCorner[i];
@@ -812,15 +836,15 @@ private:
     int goodTris_ = 0;
     int degenerateCount_ = 0;
 
-    std::vector<int> tri_;       // welded corner slot of each triangle corner
+    std::vector<int> tri_; // welded corner slot of each triangle corner
     std::vector<TriInfo> info_;
     std::vector<Group> groups_;
-    std::vector<int> members_;   // triangles of each group, group after group
+    std::vector<int> members_; // triangles of each group, group after group
     std::vector<int> stack_;
     std::vector<TSpace> tspace_; // result per slot
 };
 
-}  // namespace
+} // namespace
 
 bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold) {
     const int faceCount = source.GetNumFaces();
@@ -887,5 +911,5 @@ bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold) {
     return true;
 }
 
-}  // namespace mikktspace
-}  // namespace QuorvelC_SDK_106
+} // namespace mikktspace
+} // namespace QuorvelC_SDK_106

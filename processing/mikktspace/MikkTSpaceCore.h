@@ -60,5 +60,5 @@ public:
 // there is no triangle or the working memory cannot be allocated.
 bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold = 180.0f);
 
-}  // namespace mikktspace
-}  // namespace QuorvelC_SDK_106
+} // namespace mikktspace
+} // namespace QuorvelC_SDK_106

@@ -15,7 +15,8 @@ namespace mikktest {
 namespace {
 
 void PutU32(std::string& out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFFu));
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<char>((v >> (8 * k)) & 0xFFu));
 }
 
 void PutFloats(std::string& out, const std::vector<float>& v) {
@@ -28,7 +29,8 @@ void PutFloats(std::string& out, const std::vector<float>& v) {
 
 std::uint32_t GetU32(const std::string& in, std::size_t at) {
     std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + k])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + k])) << (8 * k);
     return v;
 }
 
@@ -47,11 +49,12 @@ std::string TempName(const char* tag) {
 
 std::string Quote(const std::string& s) {
     std::string r = "'";
-    for (char c : s) r += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        r += (c == '\'') ? std::string("'\\''") : std::string(1, c);
     return r + "'";
 }
 
-}  // namespace
+} // namespace
 
 Oracle::Oracle(std::string folder) : folder_(std::move(folder)) {}
 
@@ -113,4 +116,4 @@ std::vector<OracleResult> Oracle::Run(const std::vector<const Soup*>& soups) con
     return results;
 }
 
-}  // namespace mikktest
+} // namespace mikktest

@@ -10,9 +10,9 @@
 namespace mikktest {
 
 struct OracleResult {
-    bool ok = false;               // the package produced tangents
-    double nanoseconds = 0;        // time spent in generateTangents
-    std::vector<float> tangents;   // 4 per corner: xyz and sign
+    bool ok = false;             // the package produced tangents
+    double nanoseconds = 0;      // time spent in generateTangents
+    std::vector<float> tangents; // 4 per corner: xyz and sign
 };
 
 class Oracle {
@@ -31,4 +31,4 @@ private:
     std::string folder_;
 };
 
-}  // namespace mikktest
+} // namespace mikktest

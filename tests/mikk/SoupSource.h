@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TriangleSoup.h"
-#include "mikktspace/MikkTSpaceCore.h"
+#include "processing/mikktspace/MikkTSpaceCore.h"
 
 namespace mikktest {
 
@@ -49,14 +49,16 @@ public:
 
 private:
     std::size_t At(int f, int v) const {
-        return static_cast<std::size_t>(f) * static_cast<std::size_t>(soup_.cornersPerFace) + static_cast<std::size_t>(v);
+        return static_cast<std::size_t>(f) * static_cast<std::size_t>(soup_.cornersPerFace) +
+               static_cast<std::size_t>(v);
     }
     static void Copy(float* d, const float* s, int n) {
-        for (int k = 0; k < n; ++k) d[k] = s[k];
+        for (int k = 0; k < n; ++k)
+            d[k] = s[k];
     }
     const Soup& soup_;
     bool flat_;
     std::vector<CornerSpace> out_;
 };
 
-}  // namespace mikktest
+} // namespace mikktest

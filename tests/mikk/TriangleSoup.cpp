@@ -20,16 +20,18 @@ struct Vtx {
 };
 
 void AddTri(Soup& s, const Vtx& a, const Vtx& b, const Vtx& c) {
-    for (const Vtx* v : {&a, &b, &c}) s.AddCorner(v->p, v->n, v->uv);
+    for (const Vtx* v : {&a, &b, &c})
+        s.AddCorner(v->p, v->n, v->uv);
 }
 
 void AddQuad(Soup& s, const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
-    for (const Vtx* v : {&a, &b, &c, &d}) s.AddCorner(v->p, v->n, v->uv);
+    for (const Vtx* v : {&a, &b, &c, &d})
+        s.AddCorner(v->p, v->n, v->uv);
 }
 
 constexpr float kPi = 3.14159265358979f;
 
-}  // namespace
+} // namespace
 
 Soup SingleTriangle(bool mirrored) {
     Soup s;
@@ -86,7 +88,8 @@ Soup Torus(int rings, int sides, bool quads) {
         const float u = 2.0f * kPi * static_cast<float>(i % rings) / static_cast<float>(rings);
         const float v = 2.0f * kPi * static_cast<float>(j % sides) / static_cast<float>(sides);
         const float cu = std::cos(u), su = std::sin(u), cv = std::cos(v), sv = std::sin(v);
-        Vtx x{{(R + r * cv) * cu, (R + r * cv) * su, r * sv}, {cv * cu, cv * su, sv},
+        Vtx x{{(R + r * cv) * cu, (R + r * cv) * su, r * sv},
+              {cv * cu, cv * su, sv},
               {static_cast<float>(i) / static_cast<float>(rings) * 3.0f,
                static_cast<float>(j) / static_cast<float>(sides)}};
         return x;
@@ -111,9 +114,11 @@ Soup UvSphere(int stacks, int slices) {
         const float theta = kPi * static_cast<float>(i) / static_cast<float>(stacks);
         const float phi = 2.0f * kPi * static_cast<float>(j % slices) / static_cast<float>(slices);
         const float st = std::sin(theta), ct = std::cos(theta);
-        Vtx x{{st * std::cos(phi), st * std::sin(phi), ct}, {st * std::cos(phi), st * std::sin(phi), ct},
-              {static_cast<float>(j) / static_cast<float>(slices), 1.0f - static_cast<float>(i) / static_cast<float>(stacks)}};
-        if (i == 0 || i == stacks) {  // exact poles
+        Vtx x{{st * std::cos(phi), st * std::sin(phi), ct},
+              {st * std::cos(phi), st * std::sin(phi), ct},
+              {static_cast<float>(j) / static_cast<float>(slices),
+               1.0f - static_cast<float>(i) / static_cast<float>(stacks)}};
+        if (i == 0 || i == stacks) { // exact poles
             x.p[0] = x.p[1] = x.n[0] = x.n[1] = 0.0f;
             x.p[2] = x.n[2] = (i == 0) ? 1.0f : -1.0f;
         }
@@ -137,7 +142,8 @@ Soup Fan(int segments) {
     for (int k = 0; k < segments; ++k) {
         auto rim = [&](int q) {
             const float a = 2.0f * kPi * static_cast<float>(q % segments) / static_cast<float>(segments);
-            Vtx v{{std::cos(a), std::sin(a), 0}, {0.3f * std::cos(a), 0.3f * std::sin(a), 0.9539392f},
+            Vtx v{{std::cos(a), std::sin(a), 0},
+                  {0.3f * std::cos(a), 0.3f * std::sin(a), 0.9539392f},
                   {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}};
             return v;
         };
@@ -174,7 +180,8 @@ Soup Awkward() {
     AddTri(s, V(1, 0, 0, 1, 0), V(2, 1, 0, 0, 1), V(1, 1, 0, 1, 1));
     // Signed zeros: same corner written with -0 in position and normal.
     {
-        Vtx a{{-0.0f, 3, 0}, {-0.0f, 0, 1}, {0, 0}}, b{{1, 3, 0}, {0, -0.0f, 1}, {1, 0}}, c{{0, 4, 0}, {0, 0, 1}, {0, 1}};
+        Vtx a{{-0.0f, 3, 0}, {-0.0f, 0, 1}, {0, 0}}, b{{1, 3, 0}, {0, -0.0f, 1}, {1, 0}},
+            c{{0, 4, 0}, {0, 0, 1}, {0, 1}};
         Vtx a2{{0.0f, 3, 0}, {0.0f, 0, 1}, {0, 0}}, d{{-1, 3.5f, 0}, {0, 0, 1}, {-0.5f, 0.5f}};
         AddTri(s, a, b, c);
         AddTri(s, a2, c, d);
@@ -192,12 +199,14 @@ Soup LatticeNoise(int triangles, std::uint32_t seed) {
     std::uniform_int_distribution<int> pick(0, 15);
     auto corner = [&]() {
         Vtx v{};
-        for (int k = 0; k < 3; ++k) v.p[k] = static_cast<float>(coord(rng)) * 0.5f;
-        if (pick(rng) == 0) v.p[0] = -0.0f * v.p[0] - 0.0f;  // signed zero
+        for (int k = 0; k < 3; ++k)
+            v.p[k] = static_cast<float>(coord(rng)) * 0.5f;
+        if (pick(rng) == 0) v.p[0] = -0.0f * v.p[0] - 0.0f; // signed zero
         // Normals from a small set, so that equal positions often weld.
         const int ni = pick(rng) % 3;
         const float nn[3][3] = {{0, 0, 1}, {0.6f, 0, 0.8f}, {0, -0.0f, 1}};
-        for (int k = 0; k < 3; ++k) v.n[k] = nn[ni][k];
+        for (int k = 0; k < 3; ++k)
+            v.n[k] = nn[ni][k];
         v.uv[0] = static_cast<float>(coord(rng)) * 0.25f;
         v.uv[1] = static_cast<float>(coord(rng)) * 0.25f;
         if (pick(rng) < 2) v.uv[0] = -v.uv[0];
@@ -205,7 +214,8 @@ Soup LatticeNoise(int triangles, std::uint32_t seed) {
     };
     // Build from a pool so that corners repeat exactly and edges are shared.
     std::vector<Vtx> pool;
-    for (int k = 0; k < triangles / 2 + 3; ++k) pool.push_back(corner());
+    for (int k = 0; k < triangles / 2 + 3; ++k)
+        pool.push_back(corner());
     std::uniform_int_distribution<std::size_t> from(0, pool.size() - 1);
     for (int t = 0; t < triangles; ++t) {
         const Vtx& a = pool[from(rng)];
@@ -246,4 +256,4 @@ Soup SplitQuads(const Soup& q, std::vector<std::size_t>& corner) {
     return s;
 }
 
-}  // namespace mikktest
+} // namespace mikktest

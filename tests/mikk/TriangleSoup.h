@@ -10,10 +10,10 @@ namespace mikktest {
 
 struct Soup {
     std::string name;
-    int cornersPerFace = 3;       // 3 (triangles) or 4 (quads)
-    std::vector<float> position;  // 3 per corner
-    std::vector<float> normal;    // 3 per corner
-    std::vector<float> texcoord;  // 2 per corner
+    int cornersPerFace = 3;      // 3 (triangles) or 4 (quads)
+    std::vector<float> position; // 3 per corner
+    std::vector<float> normal;   // 3 per corner
+    std::vector<float> texcoord; // 2 per corner
 
     std::size_t Corners() const { return position.size() / 3; }
     std::size_t Faces() const { return Corners() / static_cast<std::size_t>(cornersPerFace); }
@@ -44,4 +44,4 @@ Soup LatticeNoise(int triangles, std::uint32_t seed);
 // corner[k] gives, for triangle corner k, the quad corner index it came from.
 Soup SplitQuads(const Soup& quads, std::vector<std::size_t>& corner);
 
-}  // namespace mikktest
+} // namespace mikktest

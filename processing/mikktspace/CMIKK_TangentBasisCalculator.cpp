@@ -1,0 +1,345 @@
+#include "quorvel/CMIKK_TangentBasisCalculator.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "processing/mikktspace/CornerArrays.h"
+#include "processing/mikktspace/MikkTSpaceCore.h"
+#include "processing/mikktspace/TexelSizeAverage.h"
+#include "quorvel/HostString.h"
+#include "sdk/ErrorText.h"
+#include "sdk/ProgressScope.h"
+
+namespace QuorvelC_SDK_106 {
+
+namespace {
+
+using mikktspace::CornerArrays;
+using mikktspace::CornerEntry;
+using mikktspace::FaceEntry;
+
+// The generator's view of the corner arrays; writes the results back into them.
+class CornerSource final : public mikktspace::MikkTSpaceSource {
+public:
+    CornerSource(CornerArrays& arrays, bool storeMagnitudes) : a(arrays), storeMagnitudes(storeMagnitudes) {}
+
+    int GetNumFaces() const override { return static_cast<int>(a.faces.size()); }
+    int GetNumVerticesOfFace(int f) const override {
+        return static_cast<int>(a.faces[static_cast<std::size_t>(f)].cornerCount);
+    }
+    void GetPosition(float out[3], int f, int v) const override { Put(out, At(f, v).position); }
+    void GetNormal(float out[3], int f, int v) const override { Put(out, At(f, v).normal); }
+    void GetTexCoord(float out[2], int f, int v) const override {
+        out[0] = At(f, v).texcoord.x;
+        out[1] = At(f, v).texcoord.y;
+    }
+    bool GetFlatCorners(mikktspace::FlatCorners& flat) const override {
+        // Every face has 3 or 4 corners, so generator slots are corner indices.
+        const CornerEntry* c = a.corners.data();
+        flat.position = &c->position;
+        flat.normal = &c->normal;
+        flat.texcoord = &c->texcoord;
+        flat.positionStride = flat.normalStride = flat.texcoordStride = sizeof(CornerEntry);
+        return true;
+    }
+    void SetTSpace(const float t[3], const float b[3], float magS, float magT, bool orientationPreserving, int f,
+                   int v) override {
+        CornerEntry& c = At(f, v);
+        c.tangent = Vector(t[0], t[1], t[2]);
+        c.magS = magS;
+        if (storeMagnitudes) {
+            c.bitangent = Vector(b[0], b[1], b[2]);
+            c.magT = magT;
+        } else {
+            const Vector& n = c.normal;
+            const float s = orientationPreserving ? 1.0f : -1.0f;
+            c.bitangent =
+                Vector((n.y * t[2] - n.z * t[1]) * s, (n.z * t[0] - n.x * t[2]) * s, (n.x * t[1] - n.y * t[0]) * s);
+            c.magT = 1.0f;
+        }
+    }
+
+private:
+    static void Put(float out[3], const Vector& v) {
+        out[0] = v.x;
+        out[1] = v.y;
+        out[2] = v.z;
+    }
+    CornerEntry& At(int f, int v) const {
+        return a.corners[a.faces[static_cast<std::size_t>(f)].firstCorner + static_cast<uint32>(v)];
+    }
+    CornerArrays& a;
+    bool storeMagnitudes;
+};
+
+float AverageOf(const CornerArrays& a, uint32 w, uint32 h) {
+    mikktspace::TexelSizeAverage average(w, h);
+    for (const FaceEntry& f : a.faces) {
+        const Vector* p[4];
+        const Vector2* t[4];
+        for (uint32 k = 0; k < f.cornerCount; ++k) {
+            p[k] = &a.corners[f.firstCorner + k].position;
+            t[k] = &a.corners[f.firstCorner + k].texcoord;
+        }
+        average.AddFace(p, t, f.cornerCount);
+    }
+    return average.Result();
+}
+
+void Require(bool ok) {
+    if (!ok) throw Exception("Tangent basis: out of memory while storing the result");
+}
+
+// The tangent basis of a mesh that has positions and position faces. result
+// receives the magnitude result as soon as it is known.
+void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result) {
+    CornerArrays arrays;
+    mikktspace::BuildCornerArrays(mesh, true, arrays);
+    if (arrays.faces.size() > static_cast<std::size_t>(INT32_MAX)) throw Exception("Tangent basis: too many faces");
+
+    CornerSource source(arrays, storeMagnitudes);
+    if (!mikktspace::GenerateTangentSpace(source, 180.0f)) return;
+
+    const uint32 faceCount = static_cast<uint32>(arrays.faces.size());
+    const uint32 cornerCount = static_cast<uint32>(arrays.corners.size());
+    // Room first, so that nothing below can fail half-way.
+    Require(mesh.ReserveTangents(cornerCount + 1) && mesh.ReserveBinormals(cornerCount + 1) &&
+            mesh.ReserveTangentFaces(faceCount) && mesh.ReserveBinormalFaces(faceCount));
+    mesh.ClearTangentFaces();
+    mesh.ClearBinormalFaces();
+    mesh.ClearTangents();
+    mesh.ClearBinormals();
+    Require(mesh.AddTangent(Vector(1.0f, 0.0f, 0.0f)) && mesh.AddBinormal(Vector(0.0f, 1.0f, 0.0f)));
+    const IPolyMesh::Face* positionFaces = mesh.GetPositionFaces();
+    for (uint32 j = 0; j < faceCount; ++j) {
+        IPolyMesh::Face face;
+        face.SetQuad(positionFaces[j].IsQuad());
+        Require(mesh.AddTangentFace(face) && mesh.AddBinormalFace(face));
+    }
+
+    uint32 w = 1024, h = 1024;
+    if (host != nullptr) host->GetDimensions(w, h);
+
+    float scale = 1.0f;
+    if (storeMagnitudes) {
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        bool first = true;
+        for (const CornerEntry& c : arrays.corners) {
+            const float m = std::max(c.magS / fw, c.magT / fh);
+            scale = first ? m : std::max(scale, m);
+            first = false;
+        }
+        const float a = AverageOf(arrays, w, h);
+        result = std::max(a > 0 ? scale / a : 1.0f, 1.0f);
+    }
+
+    const float rw = 1.0f / static_cast<float>(w), rh = 1.0f / static_cast<float>(h);
+    for (const FaceEntry& f : arrays.faces) {
+        IPolyMesh::Face face;
+        face.SetQuad(f.cornerCount == 4);
+        for (uint32 l = 0; l < f.cornerCount; ++l) {
+            const CornerEntry& c = arrays.corners[f.firstCorner + l];
+            Vector t = c.tangent, b = c.bitangent;
+            if (storeMagnitudes) {
+                const float ft = (rw * c.magS) / scale, fb = (rh * c.magT) / scale;
+                t = Vector(t.x * ft, t.y * ft, t.z * ft);
+                b = Vector(b.x * fb, b.y * fb, b.z * fb);
+            }
+            Require(mesh.AddTangent(t) && mesh.AddBinormal(b));
+            face.SetIndex(l, f.firstCorner + l + 1);
+        }
+        mesh.SetTangentFace(f.positionFace, face);
+        mesh.SetBinormalFace(f.positionFace, face);
+    }
+}
+
+// --- conversions -------------------------------------------------------------
+
+Vector Cross(const Vector& a, const Vector& b) noexcept {
+    return Vector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+float Dot(const Vector& a, const Vector& b) noexcept { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector Scaled(const Vector& v, float s) noexcept { return Vector(v.x * s, v.y * s, v.z * s); }
+Vector Minus(const Vector& a, const Vector& b) noexcept { return Vector(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+// Unit length in double precision; vectors of zero length, and those too short
+// to divide by, stay as they are.
+Vector Normalised(const Vector& v) noexcept {
+    const double x = v.x, y = v.y, z = v.z;
+    const double lengthSquared = x * x + y * y + z * z;
+    if (!(lengthSquared > 0.0)) return v;
+    const double length = std::sqrt(lengthSquared);
+    if (!(length >= DBL_MIN)) return v;
+    return Vector(static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length));
+}
+
+float Clamp(float v, float lo, float hi) noexcept { return v < lo ? lo : (v > hi ? hi : v); }
+
+const char* const kOrientedOS2TS =
+    "vec3 OS2TS ( vec3 osNorm, vec3 tan, vec3 biNorm, vec3 norm ) {    vec3 bi = cross(tan,norm);    float fS = "
+    "(dot(biNorm,bi)<0.0) ? -1.0 : 1.0;    bi = bi*fS;    return osNorm * mat3(tan,bi,norm); }";
+const char* const kOrientedTS2OS =
+    "vec3 TS2OS ( vec3 tsNorm, vec3 tan, vec3 biNorm, vec3 norm ) {    vec3 bi = cross(tan,norm);    float fS = "
+    "(dot(biNorm,bi)<0.0) ? -1.0 : 1.0;    bi = bi*fS;    return tsNorm * mat3 ( tan.x,bi.x,norm.x, tan.y,bi.y,norm.y, "
+    " "
+    "tan.z,bi.z,norm.z);}";
+
+} // namespace
+
+// --- plug-in -----------------------------------------------------------------
+
+void CMIKK_TangentBasisCalculator::Options::Save() const noexcept {
+    try {
+        if (host == nullptr) return;
+        const char* folder = host->GetUserFolderUTF8();
+        // Without a user folder there is nowhere to keep the file.
+        if (folder == nullptr || *folder == '\0') return;
+        const std::string path = std::string(folder) + "mikktspace.dat";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return;
+        const unsigned char bytes[5] = {1, 0, 0, 0, static_cast<unsigned char>(computeBitangent ? 1 : 0)};
+        std::fwrite(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+    } catch (...) {
+    }
+}
+
+CMIKK_TangentBasisCalculator::CMIKK_TangentBasisCalculator(IHost* host) noexcept
+    : ITangentBasisCalculator(host), options(host) {}
+
+CMIKK_TangentBasisCalculator::~CMIKK_TangentBasisCalculator() { options.Save(); }
+
+void CMIKK_TangentBasisCalculator::Release() {
+    try {
+        delete this;
+    } catch (...) {
+    }
+}
+
+const wchar_t* CMIKK_TangentBasisCalculator::GetPluginName() const { return L"Mikk - TSpace"; }
+const wchar_t* CMIKK_TangentBasisCalculator::GetPluginDescription() const {
+    return L"Order-independent tangent space calculation";
+}
+const wchar_t* CMIKK_TangentBasisCalculator::GetPluginAuthor() const {
+    return L"Arne T. Velkov (maintained by T.Varno)";
+}
+
+void CMIKK_TangentBasisCalculator::GetPluginVersion(sVERSION& v) const {
+    v.major = 3;
+    v.minor = 19;
+    v.revision = 3;
+}
+
+void CMIKK_TangentBasisCalculator::GetPluginGUID(sGUID& g) const {
+    g = sGUID{0x887AEA64u, 0x888Au, 0x43FDu, {0xB0, 0x87, 0x6F, 0x64, 0x02, 0x5F, 0x65, 0xB9}};
+}
+
+// --- tangent basis -------------------------------------------------------------
+
+float CMIKK_TangentBasisCalculator::CalculateTangentBasis(IPolyMesh* mesh, bool storeMagnitudes, IString* error,
+                                                          IProgressCallback* progress) {
+    float result = 1.0f;
+    if (mesh == nullptr) return result;
+    HostString scratch;
+    IString& text = error != nullptr ? *error : scratch;
+    try {
+        ProgressScope scope(progress);
+        std::wstring message = L"mikktspace: Computing tangent basis for mesh ";
+        if (mesh->GetName() != nullptr) message += mesh->GetName();
+        scope.Notify(message.c_str(), 0);
+        if (mesh->GetNumPositions() == 0 || mesh->GetNumPositionFaces() == 0) return result;
+        Calculate(host, *mesh, storeMagnitudes, result);
+    } catch (...) {
+        StoreCurrentError(text);
+    }
+    return result;
+}
+
+float CMIKK_TangentBasisCalculator::GetAverageTexelSize(IPolyMesh* mesh, uint32 width, uint32 height) const {
+    try {
+        if (mesh == nullptr || mesh->GetNumPositions() == 0 || mesh->GetNumPositionFaces() == 0) return 1.0f;
+        CornerArrays arrays;
+        mikktspace::BuildCornerArrays(*mesh, false, arrays);
+        return AverageOf(arrays, width, height);
+    } catch (...) {
+        return 1.0f;
+    }
+}
+
+// --- conversions -----------------------------------------------------------------
+
+Vector& CMIKK_TangentBasisCalculator::ObjectToTangentSpace(Vector& out, const TangentFrame& frame,
+                                                           const Vector& v) const {
+    const Vector& n = frame.normal;
+    const Vector& t = frame.tangent;
+    Vector b = frame.binormal;
+    if (options.computeBitangent) {
+        const Vector nt = Cross(n, t);
+        b = Scaled(nt, Dot(frame.binormal, nt) < 0 ? -1.0f : 1.0f);
+    }
+    const Vector tb = Cross(t, b);
+    const float sign = Dot(n, tb) < 0 ? -1.0f : 1.0f;
+    out = Normalised(Scaled(Vector(Dot(v, Cross(b, n)), Dot(v, Cross(n, t)), Dot(v, tb)), sign));
+    return out;
+}
+
+const char* CMIKK_TangentBasisCalculator::GetObjectToTangentSpaceGLSL() const {
+    return options.computeBitangent ? kOrientedOS2TS : ITangentBasisCalculator::GetObjectToTangentSpaceGLSL();
+}
+
+Vector& CMIKK_TangentBasisCalculator::ObjectToTangentSpaceOrthogonal(Vector& out, const TangentFrame& frame,
+                                                                     const Vector& v) const {
+    const Vector n = Normalised(frame.normal);
+    const Vector t = Minus(frame.tangent, Scaled(n, Dot(frame.tangent, n)));
+    const Vector b = Minus(frame.binormal, Scaled(n, Dot(frame.binormal, n)));
+    out = Vector(Dot(v, t), Dot(v, b), Dot(v, n));
+    return out;
+}
+
+Vector& CMIKK_TangentBasisCalculator::TangentToObjectSpace(Vector& out, const TangentFrame& frame,
+                                                           const Vector& v) const {
+    const Vector& n = frame.normal;
+    const Vector& t = frame.tangent;
+    Vector b = frame.binormal;
+    if (options.computeBitangent) {
+        const Vector nt = Cross(n, t);
+        b = Scaled(nt, Dot(frame.binormal, nt) < 0 ? -1.0f : 1.0f);
+    }
+    out = Normalised(Vector(t.x * v.x + b.x * v.y + n.x * v.z, t.y * v.x + b.y * v.y + n.y * v.z,
+                            t.z * v.x + b.z * v.y + n.z * v.z));
+    return out;
+}
+
+const char* CMIKK_TangentBasisCalculator::GetTangentToObjectSpaceGLSL() const {
+    return options.computeBitangent ? kOrientedTS2OS : ITangentBasisCalculator::GetTangentToObjectSpaceGLSL();
+}
+
+Vector& CMIKK_TangentBasisCalculator::PerturbNormal(Vector& out, const TangentFrame& frame, const Vector2& d) const {
+    const Vector n = Normalised(frame.normal);
+    const Vector r1 = Cross(frame.binormal, n);
+    const Vector r2 = Cross(n, frame.tangent);
+    const float det = Dot(frame.tangent, r1);
+    const float s = det < 0 ? -1.0f : 1.0f;
+    const float a = std::fabs(det);
+    out = Normalised(Vector(a * n.x - s * (d.x * r1.x + d.y * r2.x), a * n.y - s * (d.x * r1.y + d.y * r2.y),
+                            a * n.z - s * (d.x * r1.z + d.y * r2.z)));
+    return out;
+}
+
+Vector& CMIKK_TangentBasisCalculator::NormalToDerivative(Vector& out, const Vector& n, float scale) const {
+    Vector p(Clamp(n.x * scale, -1.0f, 1.0f), Clamp(n.y * scale, -1.0f, 1.0f), n.z);
+    const double x = p.x, y = p.y, z = p.z;
+    if (!(x * x + y * y + z * z > 0.0)) {
+        out = Vector(0.0f, 0.0f, 0.0f);
+        return out;
+    }
+    p = Normalised(p);
+    const float k = std::max(std::max(std::fabs(p.x), std::fabs(p.y)), p.z);
+    out = Vector(Clamp(-p.x / k, -1.0f, 1.0f), Clamp(-p.y / k, -1.0f, 1.0f), -1.0f);
+    return out;
+}
+
+} // namespace QuorvelC_SDK_106

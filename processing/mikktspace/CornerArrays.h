@@ -1,0 +1,41 @@
+// The flat working copy of a mesh that the tangent basis calculation and the
+// texel-size average read: one entry per face corner and one per face.
+#pragma once
+
+#include <vector>
+
+#include "quorvel/sdk.h"
+
+namespace QuorvelC_SDK_106 {
+namespace mikktspace {
+
+struct CornerEntry {
+    Vector position;
+    Vector normal;
+    Vector tangent;   // (1, 0, 0) until the generator sets it
+    Vector bitangent; // (0, 1, 0) until the generator sets it
+    float magS;
+    float magT;
+    Vector2 texcoord;
+};
+
+struct FaceEntry {
+    uint32 firstCorner;
+    uint32 cornerCount; // 3 or 4
+    uint32 positionFace;
+};
+
+struct CornerArrays {
+    std::vector<CornerEntry> corners;
+    std::vector<FaceEntry> faces;
+};
+
+// Fills the arrays from every position face of the mesh, with normals and UVs
+// named by the normal and UV faces, or by the position indices when the mesh
+// has no such faces. Every index is checked against its channel first; a mesh
+// that names an element it lacks raises Exception with a text saying which.
+// With readNormals false the normals are left zero and not checked.
+void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& out);
+
+} // namespace mikktspace
+} // namespace QuorvelC_SDK_106
