@@ -5,5 +5,7 @@
 #include "CMIKK_TangentBasisCalculator.h"
 #include "HostArray.h"
 #include "HostGeometry.h"
+#include "HostHost.h"
+#include "HostImage.h"
 #include "HostPolyMesh.h"
 #include "HostString.h"
