@@ -1,0 +1,224 @@
+// The MikkTSpace tangent basis on a UV sphere of about 2 million triangles,
+// against the npm package mikktspace on the same mesh in the same run.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON
+//   cmake --build build-bench --target bench_tangents
+//   build-bench/bench/bench_tangents
+//
+// BM_PackageGenerateTangents times only the package's generateTangents call
+// (measured inside node with process.hrtime); it is skipped when node or the
+// package (tests/mikk/oracle, `npm ci`) is missing. BM_CalculateTangentBasis
+// reports time_vs_package (its time over the package's) and, from a count of
+// every allocation, peak_extra_vs_corner_array: the most memory the call held
+// beyond what the mesh held before it, over the size of the corner array.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "processing/mikktspace/CornerArrays.h"
+#include "quorvel/CMIKK_TangentBasisCalculator.h"
+#include "quorvel/HostGeometry.h"
+#include "quorvel/HostString.h"
+
+using namespace QuorvelC_SDK_106;
+
+// --- allocation count ------------------------------------------------------------
+namespace {
+std::atomic<long long> g_current{0}, g_peak{0};
+constexpr std::size_t kHeader = 16;
+
+void* Allocate(std::size_t n) {
+    void* p = std::malloc(n + kHeader);
+    if (p == nullptr) throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = n;
+    const long long now = g_current.fetch_add(static_cast<long long>(n)) + static_cast<long long>(n);
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+    return static_cast<char*>(p) + kHeader;
+}
+void Free(void* p) noexcept {
+    if (p == nullptr) return;
+    char* base = static_cast<char*>(p) - kHeader;
+    g_current.fetch_sub(static_cast<long long>(*reinterpret_cast<std::size_t*>(base)));
+    std::free(base);
+}
+} // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, std::size_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+
+namespace {
+
+constexpr uint32 kStacks = 1000, kSlices = 1000; // 2 000 000 triangles
+
+// Positions on the unit sphere with normal = position and (u, v) from the
+// angles; the seam column and the pole rows repeat positions.
+void MakeSphere(IPolyMesh& mesh) {
+    const float pi = 3.14159265f;
+    for (uint32 i = 0; i <= kStacks; ++i)
+        for (uint32 j = 0; j <= kSlices; ++j) {
+            const float theta = pi * float(i) / float(kStacks), phi = 2.0f * pi * float(j % kSlices) / float(kSlices);
+            const Vector p(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
+            mesh.AddPosition(p);
+            mesh.AddNormal(p);
+            mesh.AddUV(Vector2(float(j) / float(kSlices), 1.0f - float(i) / float(kStacks)));
+        }
+    auto at = [](uint32 i, uint32 j) { return i * (kSlices + 1) + j; };
+    for (uint32 i = 0; i < kStacks; ++i)
+        for (uint32 j = 0; j < kSlices; ++j) {
+            const uint32 tri[2][3] = {{at(i, j), at(i + 1, j), at(i + 1, j + 1)},
+                                      {at(i, j), at(i + 1, j + 1), at(i, j + 1)}};
+            for (const auto& t : tri) {
+                IPolyMesh::Face f;
+                for (uint32 k = 0; k < 3; ++k) f.SetIndex(k, t[k]);
+                mesh.AddPositionFace(f);
+                mesh.AddNormalFace(f);
+                mesh.AddUVFace(f);
+            }
+        }
+}
+
+struct Sphere {
+    HostGeometry geometry{nullptr, L"bench"};
+    IPolyMesh* mesh = geometry.AddPolyMesh();
+    Sphere() { MakeSphere(*mesh); }
+};
+
+Sphere& TheSphere() {
+    static Sphere s;
+    return s;
+}
+
+double g_packageSeconds = 0.0;
+
+std::string OracleFolder() { return std::string(QUORVEL_SOURCE_DIR) + "/tests/mikk/oracle"; }
+
+void PutU32(std::FILE* f, uint32 v) {
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+
+// Writes the sphere unindexed in the oracle's batch format.
+void WriteSoup(const std::string& path) {
+    IPolyMesh& m = *TheSphere().mesh;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    const uint32 faces = m.GetNumPositionFaces();
+    PutU32(f, 1);
+    PutU32(f, faces * 3);
+    auto floats = [&](auto get, int n) {
+        std::vector<float> buf;
+        buf.reserve(std::size_t(faces) * 3 * std::size_t(n));
+        for (uint32 j = 0; j < faces; ++j)
+            for (uint32 k = 0; k < 3; ++k) get(m.GetPositionFace(j)->GetIndex(k), buf);
+        for (float v : buf) {
+            uint32 bits;
+            std::memcpy(&bits, &v, 4);
+            PutU32(f, bits);
+        }
+    };
+    floats([&](uint32 i, std::vector<float>& b) { const Vector& p = *m.GetPosition(i); b.insert(b.end(), {p.x, p.y, p.z}); }, 3);
+    floats([&](uint32 i, std::vector<float>& b) { const Vector& p = *m.GetNormal(i); b.insert(b.end(), {p.x, p.y, p.z}); }, 3);
+    floats([&](uint32 i, std::vector<float>& b) { const Vector2& p = *m.GetUV(i); b.insert(b.end(), {p.x, p.y}); }, 2);
+    std::fclose(f);
+}
+
+void BM_PackageGenerateTangents(benchmark::State& state) {
+    if (std::system(("test -f '" + OracleFolder() + "/node_modules/mikktspace/package.json' && node --version >/dev/null 2>&1").c_str()) != 0) {
+        state.SkipWithError("node or the mikktspace package is missing (npm ci in tests/mikk/oracle)");
+        return;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = (tmp && *tmp) ? tmp : "/tmp";
+    const std::string in = dir + "/bench_tangents_" + std::to_string(getpid()) + ".in", out = in + ".out";
+    WriteSoup(in);
+    double total = 0;
+    for (auto _ : state) {
+        const std::string cmd = "node '" + OracleFolder() + "/run_oracle.mjs' '" + in + "' '" + out + "'";
+        if (std::system(cmd.c_str()) != 0) {
+            state.SkipWithError("node failed");
+            break;
+        }
+        std::ifstream f(out, std::ios::binary);
+        char head[12] = {};
+        f.read(head, 12);
+        double ns = 0;
+        std::memcpy(&ns, head + 4, 8);
+        state.SetIterationTime(ns * 1e-9);
+        total += ns * 1e-9;
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    if (state.iterations() > 0) g_packageSeconds = total / double(state.iterations());
+    state.counters["triangles"] = double(kStacks) * kSlices * 2;
+}
+BENCHMARK(BM_PackageGenerateTangents)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateTangentBasis(benchmark::State& state) {
+    IPolyMesh& mesh = *TheSphere().mesh;
+    CMIKK_TangentBasisCalculator calc(nullptr);
+    HostString error;
+    // Memory: first call on a mesh without a basis.
+    mesh.ClearTangents();
+    mesh.ClearBinormals();
+    mesh.ClearTangentFaces();
+    mesh.ClearBinormalFaces();
+    const long long before = g_current.load();
+    g_peak.store(before);
+    calc.CalculateTangentBasis(&mesh, false, &error, nullptr);
+    const double extra = double(g_peak.load() - before);
+    const double cornerArray = double(mesh.GetNumPositionFaces()) * 3.0 * sizeof(mikktspace::CornerEntry);
+    if (!error.IsEmpty()) {
+        state.SkipWithError(error.GetUTF8());
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        calc.CalculateTangentBasis(&mesh, false, &error, nullptr);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        total += s;
+    }
+    const double ours = total / double(state.iterations());
+    if (g_packageSeconds > 0) state.counters["time_vs_package"] = ours / g_packageSeconds;
+    state.counters["peak_extra_vs_corner_array"] = extra / cornerArray;
+    state.counters["triangles"] = double(mesh.GetNumPositionFaces());
+}
+BENCHMARK(BM_CalculateTangentBasis)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
