@@ -101,7 +101,8 @@ void MakeSphere(IPolyMesh& mesh) {
                                       {at(i, j), at(i + 1, j + 1), at(i, j + 1)}};
             for (const auto& t : tri) {
                 IPolyMesh::Face f;
-                for (uint32 k = 0; k < 3; ++k) f.SetIndex(k, t[k]);
+                for (uint32 k = 0; k < 3; ++k)
+                    f.SetIndex(k, t[k]);
                 mesh.AddPositionFace(f);
                 mesh.AddNormalFace(f);
                 mesh.AddUVFace(f);
@@ -142,21 +143,39 @@ void WriteSoup(const std::string& path) {
         std::vector<float> buf;
         buf.reserve(std::size_t(faces) * 3 * std::size_t(n));
         for (uint32 j = 0; j < faces; ++j)
-            for (uint32 k = 0; k < 3; ++k) get(m.GetPositionFace(j)->GetIndex(k), buf);
+            for (uint32 k = 0; k < 3; ++k)
+                get(m.GetPositionFace(j)->GetIndex(k), buf);
         for (float v : buf) {
             uint32 bits;
             std::memcpy(&bits, &v, 4);
             PutU32(f, bits);
         }
     };
-    floats([&](uint32 i, std::vector<float>& b) { const Vector& p = *m.GetPosition(i); b.insert(b.end(), {p.x, p.y, p.z}); }, 3);
-    floats([&](uint32 i, std::vector<float>& b) { const Vector& p = *m.GetNormal(i); b.insert(b.end(), {p.x, p.y, p.z}); }, 3);
-    floats([&](uint32 i, std::vector<float>& b) { const Vector2& p = *m.GetUV(i); b.insert(b.end(), {p.x, p.y}); }, 2);
+    floats(
+        [&](uint32 i, std::vector<float>& b) {
+            const Vector& p = *m.GetPosition(i);
+            b.insert(b.end(), {p.x, p.y, p.z});
+        },
+        3);
+    floats(
+        [&](uint32 i, std::vector<float>& b) {
+            const Vector& p = *m.GetNormal(i);
+            b.insert(b.end(), {p.x, p.y, p.z});
+        },
+        3);
+    floats(
+        [&](uint32 i, std::vector<float>& b) {
+            const Vector2& p = *m.GetUV(i);
+            b.insert(b.end(), {p.x, p.y});
+        },
+        2);
     std::fclose(f);
 }
 
 void BM_PackageGenerateTangents(benchmark::State& state) {
-    if (std::system(("test -f '" + OracleFolder() + "/node_modules/mikktspace/package.json' && node --version >/dev/null 2>&1").c_str()) != 0) {
+    if (std::system(
+            ("test -f '" + OracleFolder() + "/node_modules/mikktspace/package.json' && node --version >/dev/null 2>&1")
+                .c_str()) != 0) {
         state.SkipWithError("node or the mikktspace package is missing (npm ci in tests/mikk/oracle)");
         return;
     }

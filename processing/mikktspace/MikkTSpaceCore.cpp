@@ -121,47 +121,6 @@ struct WeldVertex {
     int entry; // position in the triangle list
 };
 
-// The seeded quick sort of the published algorithm over one edge component.
-// Only its handling of equal keys matters (see BuildNeighbours); the explicit
-// stack replaces recursion, which visits the disjoint ranges in another order
-// with the same seeds and so gives the same permutation.
-void SeededEdgeSort(Edge* edges, int left, int right, int channel, unsigned seed) {
-    struct Range {
-        int left, right;
-        unsigned seed;
-    };
-    std::vector<Range> stack;
-    stack.push_back({left, right, seed});
-    while (!stack.empty()) {
-        const Range r = stack.back();
-        stack.pop_back();
-        const int count = r.right - r.left + 1;
-        if (count < 2) continue;
-        if (count == 2) {
-            if (edges[r.left].key[channel] > edges[r.right].key[channel]) std::swap(edges[r.left], edges[r.right]);
-            continue;
-        }
-        unsigned s = r.seed;
-        s = s + std::rotl(s, static_cast<int>(s & 31u)) + 3u;
-        const int pick = static_cast<int>(s % static_cast<unsigned>(count));
-        const int pivot = edges[r.left + pick].key[channel];
-        int lo = r.left, hi = r.right;
-        do {
-            while (edges[lo].key[channel] < pivot)
-                ++lo;
-            while (edges[hi].key[channel] > pivot)
-                --hi;
-            if (lo <= hi) {
-                std::swap(edges[lo], edges[hi]);
-                ++lo;
-                --hi;
-            }
-        } while (lo <= hi);
-        if (r.left < hi) stack.push_back({r.left, hi, s});
-        if (lo < r.right) stack.push_back({lo, r.right, s});
-    }
-}
-
 // Cell of value v on the grid over [lo, hi]. Kept out of line so that the
 // expression is always evaluated the same way for equal inputs.
 [[gnu::noinline]] int GridCell(float lo, float hi, float v) {
@@ -515,48 +474,169 @@ private:
         }
     }
 
+    // Smaller and larger welded index of edge e (corners e % 3 and the next
+    // one of triangle e / 3).
+    void EdgeKeys(int e, int& lo, int& hi) const {
+        const int* tv = &tri_[static_cast<std::size_t>(e / 3) * 3];
+        const int i = e % 3;
+        const int a = tv[i], b = tv[i < 2 ? i + 1 : 0];
+        lo = a < b ? a : b;
+        hi = !(a < b) ? a : b;
+    }
+
+    // The published algorithm sorts all edges by smaller index with a seeded
+    // quick sort, then each run of equal smaller index by larger index and
+    // each run of equal edges by triangle, except that each pass leaves the
+    // final run as it found it. Neighbours are then paired in that order.
+    // Pairing only ever looks within one run of equal edges, and a fully
+    // sorted run pairs the same whatever the order of the runs, so edges are
+    // bucketed by smaller index here and each bucket sorted by (larger index,
+    // triangle). Only the bucket of the largest smaller index keeps the quick
+    // sort's order; when it holds more than two edges (where order can
+    // matter) that order is reproduced exactly.
     void BuildNeighbours() {
         const int count = goodTris_ * 3;
-        std::vector<Edge> edges(static_cast<std::size_t>(count));
-        for (int f = 0; f < goodTris_; ++f)
-            for (int i = 0; i < 3; ++i) {
-                const int a = tri_[static_cast<std::size_t>(f) * 3 + i];
-                const int b = tri_[static_cast<std::size_t>(f) * 3 + (i < 2 ? i + 1 : 0)];
-                Edge& e = edges[static_cast<std::size_t>(f) * 3 + i];
-                e.key[0] = a < b ? a : b;
-                e.key[1] = !(a < b) ? a : b;
-                e.key[2] = f;
+        if (count == 0) return;
+        int largest = -1, inLargest = 0;
+        for (int e = 0; e < count; ++e) {
+            int lo, hi;
+            EdgeKeys(e, lo, hi);
+            if (lo > largest) {
+                largest = lo;
+                inLargest = 1;
+            } else if (lo == largest) {
+                ++inLargest;
             }
-        if (count > 0) SeededEdgeSort(edges.data(), 0, count - 1, 0, kSortSeed);
-        // Runs of equal first index are ordered by second index, and runs of
-        // equal edges by triangle; the final run of each pass stays as the
-        // previous pass left it.
-        int runStart = 0;
-        for (int i = 1; i < count; ++i)
-            if (edges[static_cast<std::size_t>(runStart)].key[0] != edges[static_cast<std::size_t>(i)].key[0]) {
-                SeededEdgeSort(edges.data(), runStart, i - 1, 1, kSortSeed);
-                runStart = i;
-            }
-        runStart = 0;
-        for (int i = 1; i < count; ++i)
-            if (edges[static_cast<std::size_t>(runStart)].key[0] != edges[static_cast<std::size_t>(i)].key[0] ||
-                edges[static_cast<std::size_t>(runStart)].key[1] != edges[static_cast<std::size_t>(i)].key[1]) {
-                SeededEdgeSort(edges.data(), runStart, i - 1, 2, kSortSeed);
-                runStart = i;
-            }
+        }
+        std::vector<int> lastRun;
+        if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
 
-        for (int i = 0; i < count; ++i) {
-            const Edge& e = edges[static_cast<std::size_t>(i)];
-            const int f = e.key[2];
+        std::vector<int> start(static_cast<std::size_t>(slotCount_) + 1, 0);
+        for (int e = 0; e < count; ++e) {
+            int lo, hi;
+            EdgeKeys(e, lo, hi);
+            ++start[static_cast<std::size_t>(lo) + 1];
+        }
+        for (int k = 0; k < slotCount_; ++k)
+            start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
+        std::vector<int> bucketed(static_cast<std::size_t>(count));
+        {
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            for (int e = 0; e < count; ++e) {
+                int lo, hi;
+                EdgeKeys(e, lo, hi);
+                bucketed[static_cast<std::size_t>(fill[static_cast<std::size_t>(lo)]++)] = e;
+            }
+        }
+        std::vector<SortedEdge> run;
+        for (int v = 0; v < slotCount_; ++v) {
+            const int b = start[static_cast<std::size_t>(v)], n = start[static_cast<std::size_t>(v) + 1] - b;
+            if (n == 0 || (v == largest && !lastRun.empty())) continue;
+            run.clear();
+            for (int k = 0; k < n; ++k) {
+                const int e = bucketed[static_cast<std::size_t>(b + k)];
+                int lo, hi;
+                EdgeKeys(e, lo, hi);
+                run.push_back({lo, hi, e / 3});
+            }
+            if (n > 1)
+                std::sort(run.begin(), run.end(), [](const SortedEdge& x, const SortedEdge& y) {
+                    return x.hi != y.hi ? x.hi < y.hi : x.tri < y.tri;
+                });
+            PairRun(run);
+        }
+        if (!lastRun.empty()) {
+            run.clear();
+            for (const int e : lastRun) {
+                int lo, hi;
+                EdgeKeys(e, lo, hi);
+                run.push_back({lo, hi, e / 3});
+            }
+            // Segments of equal larger index are ordered by triangle, all but the last.
+            std::size_t segment = 0;
+            for (std::size_t i = 1; i < run.size(); ++i)
+                if (run[i].hi != run[segment].hi) {
+                    std::sort(run.begin() + static_cast<std::ptrdiff_t>(segment),
+                              run.begin() + static_cast<std::ptrdiff_t>(i),
+                              [](const SortedEdge& x, const SortedEdge& y) { return x.tri < y.tri; });
+                    segment = i;
+                }
+            PairRun(run);
+        }
+    }
+
+    struct SortedEdge {
+        int lo, hi, tri;
+    };
+
+    // Edges with smaller index `largest` in the order the seeded quick sort
+    // over all edges leaves them: only the ranges that hold such an edge are
+    // partitioned, exactly as the full sort would partition them.
+    std::vector<int> QuickSortOrderOfLargest(int count, int largest, int inLargest) const {
+        std::vector<Edge> keys(static_cast<std::size_t>(count));
+        for (int e = 0; e < count; ++e) {
+            int lo, hi;
+            EdgeKeys(e, lo, hi);
+            keys[static_cast<std::size_t>(e)] = Edge{{lo, e, 0}};
+        }
+        struct Range {
+            int left, right;
+            unsigned seed;
+        };
+        std::vector<Range> stack;
+        stack.push_back({0, count - 1, kSortSeed});
+        while (!stack.empty()) {
+            const Range r = stack.back();
+            stack.pop_back();
+            const int n = r.right - r.left + 1;
+            if (n < 2) continue;
+            if (n == 2) {
+                if (keys[static_cast<std::size_t>(r.left)].key[0] > keys[static_cast<std::size_t>(r.right)].key[0])
+                    std::swap(keys[static_cast<std::size_t>(r.left)], keys[static_cast<std::size_t>(r.right)]);
+                continue;
+            }
+            unsigned s = r.seed;
+            s = s + std::rotl(s, static_cast<int>(s & 31u)) + 3u;
+            const int pivot =
+                keys[static_cast<std::size_t>(r.left + static_cast<int>(s % static_cast<unsigned>(n)))].key[0];
+            int lo = r.left, hi = r.right;
+            do {
+                while (keys[static_cast<std::size_t>(lo)].key[0] < pivot)
+                    ++lo;
+                while (keys[static_cast<std::size_t>(hi)].key[0] > pivot)
+                    --hi;
+                if (lo <= hi) {
+                    std::swap(keys[static_cast<std::size_t>(lo)], keys[static_cast<std::size_t>(hi)]);
+                    ++lo;
+                    --hi;
+                }
+            } while (lo <= hi);
+            // Keys left of the split are at most the pivot: they can be the
+            // largest only when the pivot is.
+            if (r.left < hi && pivot == largest) stack.push_back({r.left, hi, s});
+            if (lo < r.right) stack.push_back({lo, r.right, s});
+        }
+        std::vector<int> order;
+        for (int k = count - inLargest; k < count; ++k)
+            order.push_back(keys[static_cast<std::size_t>(k)].key[1]);
+        return order;
+    }
+
+    // Pairs the triangles of one run of edges (equal smaller index), in order.
+    void PairRun(const std::vector<SortedEdge>& run) {
+        const std::size_t count = run.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const SortedEdge& e = run[i];
+            const int f = e.tri;
             int a0, a1, edgeA;
-            FindEdge(&tri_[static_cast<std::size_t>(f) * 3], e.key[0], e.key[1], a0, a1, edgeA);
+            FindEdge(&tri_[static_cast<std::size_t>(f) * 3], e.lo, e.hi, a0, a1, edgeA);
             if (info_[static_cast<std::size_t>(f)].neighbour[edgeA] != -1) continue;
-            for (int j = i + 1; j < count; ++j) {
-                const Edge& g = edges[static_cast<std::size_t>(j)];
-                if (g.key[0] != e.key[0] || g.key[1] != e.key[1]) break;
-                const int t = g.key[2];
+            for (std::size_t j = i + 1; j < count; ++j) {
+                const SortedEdge& g = run[j];
+                if (g.lo != e.lo || g.hi != e.hi) break;
+                const int t = g.tri;
                 int b0, b1, edgeB;
-                FindEdge(&tri_[static_cast<std::size_t>(t) * 3], g.key[0], g.key[1], b1, b0, edgeB);
+                FindEdge(&tri_[static_cast<std::size_t>(t) * 3], g.lo, g.hi, b1, b0, edgeB);
                 if (a0 == b0 && a1 == b1 && info_[static_cast<std::size_t>(t)].neighbour[edgeB] == -1) {
                     info_[static_cast<std::size_t>(f)].neighbour[edgeA] = t;
                     info_[static_cast<std::size_t>(t)].neighbour[edgeB] = f;
@@ -667,6 +747,7 @@ private:
         std::vector<int> subStart, subCount; // sub-groups of the current group
         std::vector<int> subMembers;
         std::vector<TSpace> subSpace;
+        std::vector<int> sortedAll;
 
         for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
             const Group& grp = groups_[static_cast<std::size_t>(g)];
@@ -683,6 +764,7 @@ private:
                 projOs[static_cast<std::size_t>(j)] = os;
                 projOt[static_cast<std::size_t>(j)] = ot;
             }
+            bool haveSortedAll = false;
             subStart.clear();
             subCount.clear();
             subMembers.clear();
@@ -703,7 +785,17 @@ private:
                     if (any || sameFace || (cosS > thresholdCos && cosT > thresholdCos))
                         selected[static_cast<std::size_t>(count++)] = t;
                 }
-                std::sort(selected.begin(), selected.begin() + count);
+                if (count == k) {
+                    // Everything joined, the usual case: the sorted group.
+                    if (!haveSortedAll) {
+                        sortedAll.assign(mem, mem + k);
+                        std::sort(sortedAll.begin(), sortedAll.end());
+                        haveSortedAll = true;
+                    }
+                    std::copy(sortedAll.begin(), sortedAll.end(), selected.begin());
+                } else {
+                    std::sort(selected.begin(), selected.begin() + count);
+                }
 
                 int l = 0;
                 const int subs = static_cast<int>(subStart.size());
