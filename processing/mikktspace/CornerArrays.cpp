@@ -52,24 +52,20 @@ void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& ou
     // The result channels hold one entry more than there are corners.
     if (cornerCount >= 0xFFFFFFFFull) throw Exception("Tangent basis: the mesh has too many face corners");
 
+    // Appending into reserved room writes every entry once (no zero fill).
     out.corners.clear();
     out.faces.clear();
-    out.corners.resize(static_cast<std::size_t>(cornerCount));
-    out.faces.resize(faceCount);
+    out.corners.reserve(static_cast<std::size_t>(cornerCount));
+    out.faces.reserve(faceCount);
     uint32 next = 0;
     for (uint32 j = 0; j < faceCount; ++j) {
         const uint32 n = 3 + (posFaces[j].IsQuad() ? 1u : 0u);
-        out.faces[j] = FaceEntry{next, n, j};
-        for (uint32 k = 0; k < n; ++k, ++next) {
-            CornerEntry& c = out.corners[next];
-            c.position = positions[posFaces[j].GetIndex(k)];
-            c.normal = readNormals ? normals[nrmFaces[j].GetIndex(k)] : Vector(0.0f, 0.0f, 0.0f);
-            c.tangent = Vector(1.0f, 0.0f, 0.0f);
-            c.bitangent = Vector(0.0f, 1.0f, 0.0f);
-            c.magS = 0.0f;
-            c.magT = 0.0f;
-            c.texcoord = uvs[uvFaces[j].GetIndex(k)];
-        }
+        out.faces.push_back(FaceEntry{next, n, j});
+        for (uint32 k = 0; k < n; ++k, ++next)
+            out.corners.push_back(CornerEntry{positions[posFaces[j].GetIndex(k)],
+                                              readNormals ? normals[nrmFaces[j].GetIndex(k)] : Vector(0.0f, 0.0f, 0.0f),
+                                              Vector(1.0f, 0.0f, 0.0f), Vector(0.0f, 1.0f, 0.0f), 0.0f, 0.0f,
+                                              uvs[uvFaces[j].GetIndex(k)]});
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -40,6 +41,28 @@ enum : std::uint8_t {
 
 struct V3 {
     float x, y, z;
+};
+
+// Working array whose elements start uninitialised: every stage writes its
+// arrays fully before reading them, and large arrays are not zero-filled.
+template <class T> class Buffer {
+public:
+    void Allocate(std::size_t n) {
+        data_.reset(new T[n]);
+        size_ = n;
+    }
+    void Free() {
+        data_.reset();
+        size_ = 0;
+    }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* Data() { return data_.get(); }
+    std::size_t Size() const { return size_; }
+
+private:
+    std::unique_ptr<T[]> data_;
+    std::size_t size_ = 0;
 };
 
 inline V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -151,8 +174,8 @@ public:
 private:
     // --- triangles -------------------------------------------------------
     void BuildTriangleList() {
-        tri_.resize(static_cast<std::size_t>(totalTris_) * 3);
-        info_.resize(static_cast<std::size_t>(totalTris_));
+        tri_.Allocate(static_cast<std::size_t>(totalTris_) * 3);
+        info_.Allocate(static_cast<std::size_t>(totalTris_));
         int slot = 0, t = 0;
         for (int f = 0; f < faceCount_; ++f) {
             const int n = src_.GetNumVerticesOfFace(f);
@@ -239,7 +262,8 @@ private:
         }
         auto coord = [axis](const V3& p) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
 
-        std::vector<int> cellOf(static_cast<std::size_t>(entries));
+        Buffer<int> cellOf;
+        cellOf.Allocate(static_cast<std::size_t>(entries));
         std::vector<int> cellStart(kGridCells + 1, 0);
         for (int i = 0; i < entries; ++i) {
             const int cell = GridCell(axisLo, axisHi, coord(c_.Position(tri_[static_cast<std::size_t>(i)])));
@@ -252,14 +276,15 @@ private:
             cellStart[static_cast<std::size_t>(k) + 1] += cellStart[static_cast<std::size_t>(k)];
         }
         // Bucket the entries by cell, keeping ascending entry order per cell.
-        std::vector<int> table(static_cast<std::size_t>(entries));
+        Buffer<int> table;
+        table.Allocate(static_cast<std::size_t>(entries));
         {
             std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
             for (int i = 0; i < entries; ++i)
                 table[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(i)])]++)] =
                     i;
         }
-        std::vector<int>().swap(cellOf);
+        cellOf.Free();
 
         std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
         for (int k = 0; k < kGridCells; ++k) {
@@ -519,7 +544,8 @@ private:
         }
         for (int k = 0; k < slotCount_; ++k)
             start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
-        std::vector<int> bucketed(static_cast<std::size_t>(count));
+        Buffer<int> bucketed;
+        bucketed.Allocate(static_cast<std::size_t>(count));
         {
             std::vector<int> fill(start.begin(), start.end() - 1);
             for (int e = 0; e < count; ++e) {
@@ -674,7 +700,7 @@ private:
     }
 
     void BuildGroups() {
-        members_.resize(static_cast<std::size_t>(goodTris_) * 3);
+        members_.Allocate(static_cast<std::size_t>(goodTris_) * 3);
         groups_.reserve(static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
         int offset = 0;
         for (int f = 0; f < goodTris_; ++f)
@@ -903,9 +929,9 @@ private:
     }
 
     void Emit() {
-        std::vector<TriInfo>().swap(info_);
-        std::vector<int>().swap(tri_);
-        std::vector<int>().swap(members_);
+        info_.Free();
+        tri_.Free();
+        members_.Free();
         std::vector<Group>().swap(groups_);
         int slot = 0;
         for (int f = 0; f < faceCount_; ++f) {
@@ -928,10 +954,10 @@ private:
     int goodTris_ = 0;
     int degenerateCount_ = 0;
 
-    std::vector<int> tri_; // welded corner slot of each triangle corner
-    std::vector<TriInfo> info_;
+    Buffer<int> tri_; // welded corner slot of each triangle corner
+    Buffer<TriInfo> info_;
     std::vector<Group> groups_;
-    std::vector<int> members_; // triangles of each group, group after group
+    Buffer<int> members_; // triangles of each group, group after group
     std::vector<int> stack_;
     std::vector<TSpace> tspace_; // result per slot
 };
