@@ -178,6 +178,13 @@ Vector Normalised(const Vector& v) noexcept {
 
 float Clamp(float v, float lo, float hi) noexcept { return v < lo ? lo : (v > hi ? hi : v); }
 
+// B' of the conversions: the stored binormal, or N x T turned to its side.
+Vector ConversionBinormal(const TangentFrame& frame, bool rebuild) noexcept {
+    if (!rebuild) return frame.binormal;
+    const Vector nt = Cross(frame.normal, frame.tangent);
+    return Scaled(nt, Dot(frame.binormal, nt) < 0 ? -1.0f : 1.0f);
+}
+
 const char* const kOrientedOS2TS =
     "vec3 OS2TS ( vec3 osNorm, vec3 tan, vec3 biNorm, vec3 norm ) {    vec3 bi = cross(tan,norm);    float fS = "
     "(dot(biNorm,bi)<0.0) ? -1.0 : 1.0;    bi = bi*fS;    return osNorm * mat3(tan,bi,norm); }";
@@ -275,11 +282,7 @@ Vector& CMIKK_TangentBasisCalculator::ObjectToTangentSpace(Vector& out, const Ta
                                                            const Vector& v) const {
     const Vector& n = frame.normal;
     const Vector& t = frame.tangent;
-    Vector b = frame.binormal;
-    if (options.computeBitangent) {
-        const Vector nt = Cross(n, t);
-        b = Scaled(nt, Dot(frame.binormal, nt) < 0 ? -1.0f : 1.0f);
-    }
+    const Vector b = ConversionBinormal(frame, options.computeBitangent);
     const Vector tb = Cross(t, b);
     const float sign = Dot(n, tb) < 0 ? -1.0f : 1.0f;
     out = Normalised(Scaled(Vector(Dot(v, Cross(b, n)), Dot(v, Cross(n, t)), Dot(v, tb)), sign));
@@ -303,11 +306,7 @@ Vector& CMIKK_TangentBasisCalculator::TangentToObjectSpace(Vector& out, const Ta
                                                            const Vector& v) const {
     const Vector& n = frame.normal;
     const Vector& t = frame.tangent;
-    Vector b = frame.binormal;
-    if (options.computeBitangent) {
-        const Vector nt = Cross(n, t);
-        b = Scaled(nt, Dot(frame.binormal, nt) < 0 ? -1.0f : 1.0f);
-    }
+    const Vector b = ConversionBinormal(frame, options.computeBitangent);
     out = Normalised(Vector(t.x * v.x + b.x * v.y + n.x * v.z, t.y * v.x + b.y * v.y + n.y * v.z,
                             t.z * v.x + b.z * v.y + n.z * v.z));
     return out;
