@@ -9,3 +9,4 @@
 #include "HostImage.h"
 #include "HostPolyMesh.h"
 #include "HostString.h"
+#include "Triangulator_Default.h"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "quorvel/sdk/IPolyMesh.h"
+
+namespace QuorvelC_SDK_106::FaceIndexCheck {
+
+// Face data may come straight from a file nobody validated. These checks run
+// before an operation touches anything and throw an Exception naming the mesh,
+// the face list, the face and the index at the first problem.
+
+// Every used corner of faces[0 .. numFaces-1] must index below channelSize.
+// The corner count of face i (three, or four for a quad) is read from
+// shape[i]: the faces themselves, or the position faces when the list is read
+// alongside them. listName and channelName are the words of the message, for
+// example "position face" and "positions".
+void CheckCorners(const IPolyMesh& mesh, const char* listName, const IPolyMesh::Face* faces, uint32 numFaces,
+                  const IPolyMesh::Face* shape, const char* channelName, uint32 channelSize);
+
+// A face list read alongside the position faces must hold as many faces.
+void CheckListLength(const IPolyMesh& mesh, const char* listName, uint32 numFaces);
+
+} // namespace QuorvelC_SDK_106::FaceIndexCheck

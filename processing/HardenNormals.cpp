@@ -1,0 +1,56 @@
+// Hard vertex normals: one flat unit normal per face.
+
+#include "processing/FaceIndexCheck.h"
+#include "processing/FaceNormal.h"
+#include "quorvel/HostPolyMesh.h"
+#include "sdk/ChannelOps.h"
+#include "sdk/ErrorText.h"
+#include "sdk/ProgressScope.h"
+
+namespace QuorvelC_SDK_106 {
+
+void HostPolyMesh::HardenNormals(IString& error, IProgressCallback* callback) {
+    try {
+        const uint32 numPositions = static_cast<uint32>(positions.size());
+        const uint32 numFaces = static_cast<uint32>(positionFaces.size());
+        if (numPositions == 0 || numFaces == 0) return;
+        FaceIndexCheck::CheckCorners(*this, "position face", positionFaces.data(), numFaces, positionFaces.data(),
+                                     "positions", numPositions);
+
+        const uint32 step = numFaces / 20 > 1 ? numFaces / 20 : 1;
+        ProgressScope progress(callback);
+        progress.Notify(L"Allocating normals...", 0);
+
+        if (!ChannelOps::Resize(normals, numFaces)) throw Exception(std::string("Cannot allocate mesh normals"));
+        if (!ChannelOps::Resize(normalFaces, numFaces))
+            throw Exception(std::string("Cannot allocate mesh normal faces"));
+
+        const Vector* p = positions.data();
+        const Face* faces = positionFaces.data();
+        Vector* outNormals = normals.data();
+        Face* outFaces = normalFaces.data();
+        uint64 reported = 0;
+        for (uint32 j = 0; j < numFaces; ++j) {
+            if (callback != nullptr) {
+                if (reported % step == 0) {
+                    const uint8 percent = static_cast<uint8>(reported * 100 / numFaces);
+                    // The faces after a refusal stay as the resize left them.
+                    if (!callback->Notify(L"Hardening vertex normals...", percent))
+                        throw Exception(std::string("Aborted by user"));
+                }
+                ++reported;
+            }
+            Face face = faces[j];
+            const uint32* w = face.corners;
+            outNormals[j] = FaceNormal::ToUnitVector(FaceNormal::Cross(p[w[0] >> 1], p[w[1] >> 1], p[w[2] >> 1]));
+            const unsigned corners = 3u + (w[0] & 1u);
+            for (unsigned k = 0; k < corners; ++k)
+                face.corners[k] = (face.corners[k] & 1u) | (j << 1);
+            outFaces[j] = face;
+        }
+    } catch (...) {
+        StoreCurrentError(error);
+    }
+}
+
+} // namespace QuorvelC_SDK_106

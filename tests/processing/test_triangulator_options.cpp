@@ -1,0 +1,103 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "quorvel/Triangulator_Default.h"
+
+using namespace QuorvelTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class TriangulatorOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("qv-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        host.emplace(folder.wstring() + L"/");
+        file = folder / "DefaultTriangulator_Options.dat";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void Write(const Bytes& bytes) {
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    Bytes Read() {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path folder, file;
+    std::optional<TestHost> host;
+};
+
+TEST_F(TriangulatorOptionsTest, LoadsBothLayouts) {
+    const struct {
+        const char* what;
+        std::optional<Bytes> file;
+        bool useShortest, prefer02;
+    } cases[] = {
+        {"missing", std::nullopt, true, true},
+        {"version 3", Bytes{3, 0, 0, 0, 0, 0}, false, false},
+        {"version 3, prefer 0-2 only", Bytes{3, 0, 0, 0, 0, 1}, false, true},
+        {"version 3, other flag", Bytes{3, 0, 0, 0, 1, 0}, true, false},
+        {"version 2", Bytes{2, 0, 0, 0, 0}, true, false},
+        {"version 1 with a spare byte", Bytes{1, 0, 0, 0, 0, 0}, true, false},
+        {"version 3 cut after one option", Bytes{3, 0, 0, 0, 0}, false, true},
+        {"version only", Bytes{3, 0, 0, 0}, true, true},
+        {"empty", Bytes{}, true, true},
+        // The version is little-endian and unsigned: this is 0x03000000.
+        {"large version", Bytes{0, 0, 0, 3, 0, 0}, false, false},
+        {"negative version", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 1}, false, true},
+        // A short version leaves 2: the byte after it, if any, is the old layout's option.
+        {"short version", Bytes{3, 0}, true, true},
+        {"any non-zero byte is true", Bytes{3, 0, 0, 0, 0x80, 7}, true, true},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.file) Write(*c.file);
+        Triangulator_Default* t = new Triangulator_Default(&*host);
+        EXPECT_TRUE(t->useShortestDiagonal && t->preferDiagonal02) << "the constructor reads nothing";
+        t->LoadOptions();
+        EXPECT_EQ(t->useShortestDiagonal, c.useShortest) << c.what;
+        EXPECT_EQ(t->preferDiagonal02, c.prefer02) << c.what;
+        t->Release();
+    }
+}
+
+TEST_F(TriangulatorOptionsTest, ReleaseAndDestructionWriteSixBytes) {
+    Write(Bytes(40, 0xEE)); // a longer old file is replaced whole
+    {
+        Triangulator_Default t(&*host);
+        t.useShortestDiagonal = false;
+    }
+    EXPECT_EQ(Read(), (Bytes{3, 0, 0, 0, 0, 1}));
+
+    Triangulator_Default* t = new Triangulator_Default(&*host);
+    t->LoadOptions();
+    t->preferDiagonal02 = false;
+    t->Release();
+    EXPECT_EQ(Read(), (Bytes{3, 0, 0, 0, 0, 0}));
+    // Nothing but the options file is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(TriangulatorOptionsTest, AMissingFolderIsNeitherCreatedNorAnError) {
+    TestHost nowhere(folder.wstring() + L"/missing/");
+    { Triangulator_Default t(&nowhere); }
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    { Triangulator_Default t(nullptr); } // no host: nothing to load or save
+}
+
+} // namespace
