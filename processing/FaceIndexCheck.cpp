@@ -1,6 +1,5 @@
 #include "processing/FaceIndexCheck.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -32,15 +31,21 @@ std::string MeshLabel(const IPolyMesh& mesh) {
 
 void CheckCorners(const IPolyMesh& mesh, const char* listName, const IPolyMesh::Face* faces, uint32 numFaces,
                   const IPolyMesh::Face* shape, const char* channelName, uint32 channelSize) {
+    // One branch-free pass for the common case of sound data; only a mesh that
+    // fails is walked again to name the first culprit.
+    uint32 bad = 0;
     for (uint32 i = 0; i < numFaces; ++i) {
-        const uint32* words = faces[i].corners;
+        const uint32* w = faces[i].corners;
+        const uint32 fourth = w[3] & (0u - (shape[i].corners[0] & 1u)); // 0 for a triangle
+        bad |= uint32((w[0] >> 1) >= channelSize) | uint32((w[1] >> 1) >= channelSize) |
+               uint32((w[2] >> 1) >= channelSize) | uint32((fourth >> 1) >= channelSize);
+    }
+    if (bad == 0) return;
+    for (uint32 i = 0; i < numFaces; ++i) {
+        const uint32* w = faces[i].corners;
         const unsigned corners = 3u + (shape[i].corners[0] & 1u);
-        // One test for the common case; the loop below only names the culprit.
-        const uint32 largest = std::max(std::max(words[0], words[1]), std::max(words[2], corners == 4 ? words[3] : 0u));
-        if ((largest >> 1) < channelSize) continue;
         for (unsigned k = 0; k < corners; ++k)
-            if ((words[k] >> 1) >= channelSize)
-                ThrowBadIndex(mesh, listName, i, k, words[k] >> 1, channelName, channelSize);
+            if ((w[k] >> 1) >= channelSize) ThrowBadIndex(mesh, listName, i, k, w[k] >> 1, channelName, channelSize);
     }
 }
 

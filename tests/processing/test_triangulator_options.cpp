@@ -7,15 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include "TestHost.h"
+#include "quorvel/HostHost.h"
 #include "quorvel/Triangulator_Default.h"
 
-using namespace QuorvelTest;
+using namespace QuorvelC_SDK_106;
 namespace fs = std::filesystem;
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+
+// A host whose documents folder is the given one; the user folder is its Quorvel/.
+HostLookups DocumentsAt(const fs::path& documents) {
+    HostLookups lookups;
+    lookups.documentsFolder = [documents] { return documents.wstring(); };
+    return lookups;
+}
 
 class TriangulatorOptionsTest : public ::testing::Test {
 protected:
@@ -24,9 +31,9 @@ protected:
                  ("qv-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
-        fs::create_directories(folder);
-        host.emplace(folder.wstring() + L"/");
-        file = folder / "DefaultTriangulator_Options.dat";
+        fs::create_directories(folder / "Quorvel");
+        host.emplace(DocumentsAt(folder));
+        file = folder / "Quorvel" / "DefaultTriangulator_Options.dat";
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -39,7 +46,7 @@ protected:
     }
 
     fs::path folder, file;
-    std::optional<TestHost> host;
+    std::optional<HostHost> host;
 };
 
 TEST_F(TriangulatorOptionsTest, LoadsBothLayouts) {
@@ -90,11 +97,11 @@ TEST_F(TriangulatorOptionsTest, ReleaseAndDestructionWriteSixBytes) {
     t->Release();
     EXPECT_EQ(Read(), (Bytes{3, 0, 0, 0, 0, 0}));
     // Nothing but the options file is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Quorvel"), fs::directory_iterator()), 1);
 }
 
 TEST_F(TriangulatorOptionsTest, AMissingFolderIsNeitherCreatedNorAnError) {
-    TestHost nowhere(folder.wstring() + L"/missing/");
+    HostHost nowhere(DocumentsAt(folder / "missing"));
     { Triangulator_Default t(&nowhere); }
     EXPECT_FALSE(fs::exists(folder / "missing"));
     { Triangulator_Default t(nullptr); } // no host: nothing to load or save
