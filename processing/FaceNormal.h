@@ -26,7 +26,7 @@ inline Double3 Cross(const Vector& p0, const Vector& p1, const Vector& p2) noexc
 // to divide by (a degenerate face, an untouched vertex) is kept as it is.
 inline Vector ToUnitVector(Double3 n) noexcept {
     const double length = std::sqrt((n.x * n.x + n.y * n.y) + n.z * n.z);
-    // Dividing by 1 keeps the vector exactly and lets the loop run without a branch.
+    // Dividing by 1 keeps the vector exactly, without a branch.
     const double divisor = length > DBL_MIN ? length : 1.0;
     return Vector(float(n.x / divisor), float(n.y / divisor), float(n.z / divisor));
 }

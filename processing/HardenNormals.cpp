@@ -40,13 +40,16 @@ void HostPolyMesh::HardenNormals(IString& error, IProgressCallback* callback) {
                 }
                 ++reported;
             }
-            Face face = faces[j];
-            const uint32* w = face.corners;
+            const uint32* w = faces[j].corners;
             outNormals[j] = FaceNormal::ToUnitVector(FaceNormal::Cross(p[w[0] >> 1], p[w[1] >> 1], p[w[2] >> 1]));
-            const unsigned corners = 3u + (w[0] & 1u);
-            for (unsigned k = 0; k < corners; ++k)
-                face.corners[k] = (face.corners[k] & 1u) | (j << 1);
-            outFaces[j] = face;
+            // Every used corner now names normal j and keeps its own flag bit;
+            // the fourth word of a triangle is copied as it is.
+            const uint32 index = j << 1;
+            uint32* o = outFaces[j].corners;
+            o[0] = (w[0] & 1u) | index;
+            o[1] = (w[1] & 1u) | index;
+            o[2] = (w[2] & 1u) | index;
+            o[3] = (w[0] & 1u) != 0 ? (w[3] & 1u) | index : w[3];
         }
     } catch (...) {
         StoreCurrentError(error);
