@@ -10,3 +10,4 @@
 #include "HostPolyMesh.h"
 #include "HostString.h"
 #include "Triangulator_Default.h"
+#include "sbm.h"

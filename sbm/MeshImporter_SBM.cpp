@@ -1,0 +1,165 @@
+#include "quorvel/sbm/MeshImporter_SBM.h"
+
+#include <cstring>
+#include <string>
+
+#include "quorvel/sbm/GetFileExtension.h"
+#include "quorvel/sbm/Translations.h"
+#include "quorvel/sdk/Exception.h"
+#include "quorvel/sdk/IGeometry.h"
+#include "quorvel/sdk/IHost.h"
+#include "quorvel/sdk/IString.h"
+#include "sbm/SbmFile.h"
+#include "sbm/SectionReader.h"
+#include "sdk/ErrorText.h"
+#include "sdk/ProgressScope.h"
+
+namespace MeshImporterExporter_sbm {
+
+using namespace QuorvelC_SDK_106;
+
+namespace {
+
+constexpr unsigned char kMagic[4] = {0x53, 0x42, 0x4D, 0x1A};
+
+} // namespace
+
+MeshImporter_SBM::MeshImporter_SBM(IHost* host, Translations* table) noexcept : IMeshImporter(host), table(table) {}
+
+void MeshImporter_SBM::Release() {
+    try {
+        delete this;
+    } catch (...) {
+    }
+}
+
+const wchar_t* MeshImporter_SBM::GetPluginName() const { return L"SBM Importer"; }
+const wchar_t* MeshImporter_SBM::GetPluginDescription() const { return table->Description.c_str(); }
+const wchar_t* MeshImporter_SBM::GetPluginAuthor() const { return L"T.Varno"; }
+
+void MeshImporter_SBM::GetPluginVersion(sVERSION& v) const {
+    v.major = 3;
+    v.minor = 19;
+    v.revision = 3;
+}
+
+const wchar_t* MeshImporter_SBM::GetPluginFileFilter() const { return L"SBM|*.sbm;*.SBM"; }
+
+void MeshImporter_SBM::GetPluginGUID(sGUID& g) const {
+    g = sGUID{0xB98D2930, 0x7D58, 0x4586, {0xA5, 0x60, 0x53, 0x9C, 0x1C, 0x97, 0x6E, 0x4D}};
+}
+
+bool MeshImporter_SBM::CanImport(IString* fileName) {
+    IString* extension = nullptr;
+    bool result = false;
+    try {
+        extension = host != nullptr ? host->CreateString() : nullptr;
+        if (extension != nullptr) {
+            GetFileExtension(fileName, extension);
+            if (std::wstring(extension->GetUnicode()) == L".SBM") {
+                SbmFile file;
+                file.OpenForReading(fileName->GetUnicode(), host, table);
+                unsigned char magic[4];
+                file.Read(magic, 4);
+                result = std::memcmp(magic, kMagic, 4) == 0;
+                file.Close();
+            }
+        }
+    } catch (...) {
+        result = false;
+    }
+    if (extension != nullptr) extension->Release();
+    return result;
+}
+
+void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool ignoreUVs, bool ignoreVertexColors,
+                              bool ignoreTangents, IGeometry* geometry, IString* error, IProgressCallback* progress) {
+    // Declared first so that its closing report comes after the file is closed.
+    ProgressScope report(progress);
+    try {
+        const std::wstring name = fileName->GetUnicode();
+        const std::wstring prefix = table->ReadingFile + L" " + name + L" ...";
+        const auto step = [&](const wchar_t* what, uint8 percent) {
+            if (report.HasCallback()) report.Notify((prefix + what).c_str(), percent);
+        };
+        step(L"", 0);
+
+        SbmFile file;
+        file.OpenForReading(name.c_str(), host, table);
+        unsigned char magic[4];
+        file.Read(magic, 4);
+        if (std::memcmp(magic, kMagic, 4) != 0) throw Exception(table->InvalidMagic + L" " + name);
+        unsigned char version[2];
+        file.Read(version, 2);
+        const unsigned major = version[0], minor = version[1];
+        if (major < 2 || (major == 2 && minor < 2)) throw Exception(table->UnsupportedVersion + L" " + name);
+        const uint32 meshCount = file.ReadUInt32();
+
+        SectionReader read(file, *table);
+        for (uint32 m = 0; m < meshCount; ++m) {
+            IPolyMesh* mesh = geometry->AddPolyMesh();
+            if (mesh == nullptr) throw Exception(table->CannotCreatePolyMesh);
+            read.ReadName(*mesh);
+
+            step(L" (vertex positions)", 0);
+            read.ReadVectors(*mesh, &IPolyMesh::ResizePositions, &IPolyMesh::GetPositions);
+
+            step(L" (tangent basis)", 20);
+            if (ignoreTangentBasis) {
+                for (int k = 0; k < 3; ++k) file.SkipArray(12);
+            } else {
+                read.ReadVectors(*mesh, &IPolyMesh::ResizeNormals, &IPolyMesh::GetNormals);
+                if (ignoreTangents) {
+                    for (int k = 0; k < 2; ++k) file.SkipArray(12);
+                } else {
+                    read.ReadVectors(*mesh, &IPolyMesh::ResizeTangents, &IPolyMesh::GetTangents);
+                    read.ReadVectors(*mesh, &IPolyMesh::ResizeBinormals, &IPolyMesh::GetBinormals);
+                }
+            }
+
+            step(L" (UVs)", 40);
+            if (ignoreUVs) file.SkipArray(8);
+            else read.ReadUVs(*mesh);
+
+            if (major > 3) {
+                step(L" (vcols)", 45);
+                if (ignoreVertexColors) file.SkipArray(4);
+                else read.ReadVertexColors(*mesh);
+            }
+
+            step(L" (position indices)", 50);
+            read.ReadFaces(*mesh, &IPolyMesh::ResizePositionFaces, &IPolyMesh::GetPositionFaces);
+
+            step(L" (tangent basis indices)", 65);
+            if (ignoreTangentBasis) {
+                for (int k = 0; k < 3; ++k) file.SkipArray(12);
+            } else {
+                read.ReadFaces(*mesh, &IPolyMesh::ResizeNormalFaces, &IPolyMesh::GetNormalFaces);
+                if (ignoreTangents) {
+                    for (int k = 0; k < 2; ++k) file.SkipArray(12);
+                } else {
+                    read.ReadFaces(*mesh, &IPolyMesh::ResizeTangentFaces, &IPolyMesh::GetTangentFaces);
+                    read.ReadFaces(*mesh, &IPolyMesh::ResizeBinormalFaces, &IPolyMesh::GetBinormalFaces);
+                }
+            }
+
+            step(L" (UV indices)", 75);
+            if (ignoreUVs) file.SkipArray(12);
+            else read.ReadFaces(*mesh, &IPolyMesh::ResizeUVFaces, &IPolyMesh::GetUVFaces);
+
+            step(L" (cage)", 90);
+            read.ReadCageFaces(*mesh);
+
+            step(L" (ao)", 95);
+            if (major == 3) {
+                if (ignoreVertexColors) file.SkipArray(4);
+                else read.ReadAmbientOcclusion(*mesh);
+            }
+        }
+        file.Close();
+    } catch (...) {
+        StoreCurrentError(*error);
+    }
+}
+
+} // namespace MeshImporterExporter_sbm

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "quorvel/sdk/IHost.h"
+#include "quorvel/sdk/Types.h"
+
+namespace MeshImporterExporter_sbm {
+
+class Translations;
+
+// A binary file read or written in exact amounts through a 4 MiB stream
+// buffer. Failures throw Exception with the message table's text followed by
+// a space and the path.
+//
+// A file opened for writing is first written under a new, unique name in the
+// target's folder; Close renames it over the target once every byte is out
+// and the stream closed cleanly. Until then an existing target stays as it
+// was, and a file that is destroyed without a successful Close leaves nothing
+// behind. A target that exists but is not a regular file (a device, a pipe)
+// is written in place.
+class SbmFile {
+public:
+    static constexpr std::size_t kBufferSize = 0x400000;
+
+    SbmFile() = default;
+    SbmFile(const SbmFile&) = delete;
+    SbmFile& operator=(const SbmFile&) = delete;
+    ~SbmFile();
+
+    void OpenForReading(const wchar_t* path, QuorvelC_SDK_106::IHost* host, Translations* table);
+    void OpenForWriting(const wchar_t* path, QuorvelC_SDK_106::IHost* host, Translations* table);
+
+    // Nothing happens for n = 0; a short read or write throws ReadWriteError.
+    void Read(void* destination, std::size_t n);
+    void Write(const void* source, std::size_t n);
+    QuorvelC_SDK_106::uint32 ReadUInt32();
+    void WriteUInt32(QuorvelC_SDK_106::uint32 value);
+
+    // Reads a 32-bit element count and moves past that many elements.
+    void SkipArray(std::size_t elementSize);
+
+    // Bytes between the read position and the end the file had when it was
+    // opened: what a count read from the file can at most stand for. Always 0
+    // for a stream whose size is unknown (a pipe).
+    QuorvelC_SDK_106::uint64 BytesLeft() const noexcept;
+
+    [[noreturn]] void ThrowReadWriteError() const;
+
+    // Closes the stream and frees the buffer; a written file then takes the
+    // target's place. Throws ReadWriteError when that fails.
+    void Close();
+
+private:
+    [[noreturn]] void ThrowCannotAccess() const;
+    void InstallBuffer();
+    void Abandon() noexcept;
+
+    std::FILE* stream = nullptr;
+    QuorvelC_SDK_106::IHost* host = nullptr;
+    Translations* table = nullptr;
+    bool writing = false;
+    std::wstring path;
+    std::unique_ptr<unsigned char[]> buffer;
+
+    std::string temporaryPath; // empty when written in place
+    std::string targetPath;
+    QuorvelC_SDK_106::uint64 size = 0;
+    QuorvelC_SDK_106::uint64 position = 0;
+};
+
+} // namespace MeshImporterExporter_sbm

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "quorvel/sdk/IPolyMesh.h"
+
+namespace MeshImporterExporter_sbm {
+
+class SbmFile;
+class Translations;
+
+// Reads the sections of SBM mesh records into poly meshes: each count is
+// checked against what is left of the file before anything is allocated,
+// then the elements go in bulk straight into the channel's storage.
+class SectionReader {
+public:
+    using IPolyMesh = QuorvelC_SDK_106::IPolyMesh;
+    using Vector = QuorvelC_SDK_106::Vector;
+    using uint32 = QuorvelC_SDK_106::uint32;
+
+    SectionReader(SbmFile& file, const Translations& table);
+
+    // Length-prefixed UTF-8 text up to its first zero byte; "Default" when empty.
+    void ReadName(IPolyMesh& mesh);
+    void ReadVectors(IPolyMesh& mesh, bool (IPolyMesh::*resize)(uint32), Vector* (IPolyMesh::*data)());
+    void ReadUVs(IPolyMesh& mesh);
+    void ReadVertexColors(IPolyMesh& mesh);
+    void ReadFaces(IPolyMesh& mesh, bool (IPolyMesh::*resize)(uint32), IPolyMesh::Face* (IPolyMesh::*data)());
+    void ReadCageFaces(IPolyMesh& mesh);
+    // One occlusion value per vertex, stored as a grey vertex colour.
+    void ReadAmbientOcclusion(IPolyMesh& mesh);
+
+private:
+    // Reads an element count; throws ReadWriteError when the rest of the file
+    // cannot hold that many elements of fileElementSize bytes.
+    uint32 ReadCount(std::size_t fileElementSize);
+    // Throws CannotCreatePolyMesh when a channel could not be sized.
+    void Require(bool resized) const;
+    // Reads count words into host order at destination.
+    void ReadWords(void* destination, std::size_t count);
+    unsigned char* Scratch();
+
+    SbmFile& file;
+    const Translations& table;
+    std::unique_ptr<unsigned char[]> scratch;
+};
+
+} // namespace MeshImporterExporter_sbm

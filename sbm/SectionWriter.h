@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "quorvel/sdk/IPolyMesh.h"
+
+namespace MeshImporterExporter_sbm {
+
+class SbmFile;
+
+// Writes the sections of SBM mesh records: each a 32-bit count followed by
+// its elements in file order, taken in bulk from the channel's storage.
+class SectionWriter {
+public:
+    using IPolyMesh = QuorvelC_SDK_106::IPolyMesh;
+    using uint32 = QuorvelC_SDK_106::uint32;
+
+    explicit SectionWriter(SbmFile& file);
+
+    // The UTF-8 form of the mesh's name, length first, no terminator.
+    void WriteName(const IPolyMesh& mesh);
+    // count elements of wordsPerElement 32-bit words each (floats or colours).
+    void WriteWords(const void* elements, uint32 count, std::size_t wordsPerElement);
+    // The indices of corners 0-2 of each face.
+    void WriteFaces(const IPolyMesh::Face* faces, uint32 count);
+    // Directions, extrusions and cage positions of corners 0-2 of each face.
+    void WriteCageFaces(const IPolyMesh::CageFace* faces, uint32 count);
+
+private:
+    unsigned char* Scratch();
+
+    SbmFile& file;
+    std::unique_ptr<unsigned char[]> scratch;
+};
+
+} // namespace MeshImporterExporter_sbm

@@ -1,0 +1,257 @@
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "SbmTestSupport.h"
+
+namespace sbm_test {
+namespace {
+
+using Face = IPolyMesh::Face;
+using CageFace = IPolyMesh::CageFace;
+
+Face MakeFace(uint32 a, uint32 b, uint32 c, bool quad = false) {
+    Face f;
+    f.SetIndex(0, a);
+    f.SetIndex(1, b);
+    f.SetIndex(2, c);
+    f.SetIndex(3, 9);
+    f.SetQuad(quad);
+    f.corners[1] |= 1u; // a flag bit the file does not keep
+    return f;
+}
+
+// A mesh with every channel and face list filled, values depending on seed.
+void Fill(IPolyMesh& m, const wchar_t* name, uint32 n, float seed) {
+    m.SetName(name);
+    const auto v = [&](uint32 i, float k) { return Vector(seed + float(i), k, -float(i) * 0.5f); };
+    m.ResizePositions(n);
+    m.ResizeNormals(n);
+    m.ResizeTangents(n);
+    m.ResizeBinormals(n);
+    m.ResizeUVs(n);
+    m.ResizeVertexColors(n);
+    for (uint32 i = 0; i < n; ++i) {
+        m.SetPosition(i, v(i, 1));
+        m.SetNormal(i, v(i, 2));
+        m.SetTangent(i, v(i, 3));
+        m.SetBinormal(i, v(i, 4));
+        m.SetUV(i, Vector2(float(i) / float(n), seed));
+        m.SetVertexColor(i, 0x80FF0000u + i);
+    }
+    const uint32 faces = n - 2;
+    for (uint32 i = 0; i < faces; ++i) {
+        m.AddPositionFace(MakeFace(i, i + 1, i + 2, i == 0));
+        m.AddNormalFace(MakeFace(i + 2, i, i + 1));
+        m.AddTangentFace(MakeFace(i, i, i));
+        m.AddBinormalFace(MakeFace(i + 1, i + 1, i));
+        m.AddUVFace(MakeFace(i, i + 2, i + 1));
+        CageFace c;
+        for (unsigned k = 0; k < 4; ++k) {
+            c.directions[k] = v(i + k, 5);
+            c.extrusions[k] = seed * float(k + 1);
+            c.cagePositions[k] = v(i + k, 6);
+        }
+        c.numCorners = 4;
+        m.AddCageFace(c);
+    }
+}
+
+void ExpectSameFaces(const Face* written, const Face* read, uint32 n) {
+    for (uint32 i = 0; i < n; ++i) {
+        for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(read[i].corners[k], written[i].GetIndex(k) << 1);
+        EXPECT_EQ(read[i].corners[3], 0u);
+    }
+}
+
+TEST(SbmWriter, RoundTripKeepsEveryChannelAndDropsWhatTheFileCannotHold) {
+    HostGeometry written(nullptr, L"w");
+    Fill(*written.AddPolyMesh(), L"Body \u00e9", 7, 1.5f);
+    Fill(*written.AddPolyMesh(), L"", 4, -3.0f);
+    written.AddPolyMesh()->SetName(L"empty");
+    ScratchFolder folder;
+    ASSERT_EQ(Export(folder.File("r.sbm"), written), "");
+    HostGeometry read(nullptr, L"r");
+    ASSERT_EQ(Import(folder.File("r.sbm"), read), "");
+    ASSERT_EQ(read.GetNumPolyMeshes(), 3u);
+    EXPECT_STREQ(read.GetPolyMesh(0)->GetName(), L"Body \u00e9");
+    EXPECT_STREQ(read.GetPolyMesh(1)->GetName(), L"Default");
+    EXPECT_STREQ(read.GetPolyMesh(2)->GetName(), L"empty");
+    EXPECT_EQ(read.GetPolyMesh(2)->GetMemoryUsage(), 0.0f);
+    for (uint32 i = 0; i < 2; ++i) {
+        const IPolyMesh& w = *written.GetPolyMesh(i);
+        const IPolyMesh& r = *read.GetPolyMesh(i);
+        const uint32 n = w.GetNumPositions();
+        ASSERT_EQ(r.GetNumPositions(), n);
+        ASSERT_EQ(r.GetNumVertexColors(), n);
+        for (uint32 k = 0; k < n; ++k) {
+            EXPECT_EQ(*r.GetPosition(k), *w.GetPosition(k));
+            EXPECT_EQ(*r.GetNormal(k), *w.GetNormal(k));
+            EXPECT_EQ(*r.GetTangent(k), *w.GetTangent(k));
+            EXPECT_EQ(*r.GetBinormal(k), *w.GetBinormal(k));
+            EXPECT_EQ(*r.GetUV(k), *w.GetUV(k));
+            EXPECT_EQ(r.GetVertexColor(k), w.GetVertexColor(k));
+        }
+        const uint32 faces = w.GetNumPositionFaces();
+        ASSERT_EQ(r.GetNumPositionFaces(), faces);
+        ASSERT_EQ(r.GetNumNormalFaces(), faces);
+        ASSERT_EQ(r.GetNumTangentFaces(), faces);
+        ASSERT_EQ(r.GetNumBinormalFaces(), faces);
+        ASSERT_EQ(r.GetNumUVFaces(), faces);
+        ASSERT_EQ(r.GetNumCageFaces(), faces);
+        ExpectSameFaces(w.GetPositionFaces(), r.GetPositionFaces(), faces);
+        ExpectSameFaces(w.GetNormalFaces(), r.GetNormalFaces(), faces);
+        ExpectSameFaces(w.GetTangentFaces(), r.GetTangentFaces(), faces);
+        ExpectSameFaces(w.GetBinormalFaces(), r.GetBinormalFaces(), faces);
+        ExpectSameFaces(w.GetUVFaces(), r.GetUVFaces(), faces);
+        EXPECT_FALSE(r.GetPositionFace(0)->IsQuad());
+        for (uint32 f = 0; f < faces; ++f) {
+            const CageFace& a = *w.GetCageFace(f);
+            const CageFace& b = *r.GetCageFace(f);
+            EXPECT_EQ(b.numCorners, 3u);
+            for (unsigned k = 0; k < 3; ++k) {
+                EXPECT_EQ(b.directions[k], a.directions[k]);
+                EXPECT_EQ(b.extrusions[k], a.extrusions[k]);
+                EXPECT_EQ(b.cagePositions[k], a.cagePositions[k]);
+            }
+            EXPECT_EQ(b.extrusions[3], 0.0f);
+        }
+    }
+}
+
+TEST(SbmWriter, WritesTheExactBytesOfVersion4) {
+    ScratchFolder folder;
+    const std::string path = folder.File("b.sbm");
+    HostGeometry g(nullptr, L"g");
+    ASSERT_EQ(Export(path, g), "");
+    EXPECT_EQ(ReadBytes(path), Bytes().Header(4, 0, 0).data);
+
+    IPolyMesh& m = *g.AddPolyMesh();
+    m.SetName(L"A");
+    ASSERT_EQ(Export(path, g), "");
+    Bytes expected;
+    expected.Header(4, 0, 1).U32(1).Text("A");
+    for (int s = 0; s < 12; ++s) expected.U32(0);
+    EXPECT_EQ(ReadBytes(path), expected.data);
+    EXPECT_EQ(expected.size(), 10u + 53u);
+
+    m.AddPosition(Vector(1.0f, -2.0f, 0.5f));
+    m.AddVertexColor(0x80FF0000u);
+    m.AddPositionFace(MakeFace(5, 6, 7, true));
+    CageFace c;
+    for (unsigned k = 0; k < 4; ++k) {
+        c.directions[k] = Vector(float(k), 0, 0);
+        c.extrusions[k] = float(k) + 0.5f;
+        c.cagePositions[k] = Vector(0, float(k), 0);
+    }
+    c.numCorners = 4;
+    m.AddCageFace(c);
+    ASSERT_EQ(Export(path, g), "");
+    Bytes full;
+    full.Header(4, 0, 1).U32(1).Text("A");
+    full.U32(1).F32(1.0f).F32(-2.0f).F32(0.5f);
+    full.U32(0).U32(0).U32(0).U32(0); // normals, tangents, binormals, UVs
+    full.U32(1).U8(0x00).U8(0x00).U8(0xFF).U8(0x80);
+    full.U32(1).U32(5).U32(6).U32(7);
+    full.U32(0).U32(0).U32(0).U32(0);
+    full.U32(1);
+    for (unsigned k = 0; k < 3; ++k) full.F32(float(k)).F32(0).F32(0);
+    for (unsigned k = 0; k < 3; ++k) full.F32(float(k) + 0.5f);
+    for (unsigned k = 0; k < 3; ++k) full.F32(0).F32(float(k)).F32(0);
+    EXPECT_EQ(ReadBytes(path), full.data);
+}
+
+TEST(SbmWriter, ReportsProgressPerMesh) {
+    HostGeometry g(nullptr, L"g");
+    for (int i = 0; i < 4; ++i) g.AddPolyMesh();
+    ScratchFolder folder;
+    const std::string path = folder.File("p.sbm");
+    RecordingProgress progress;
+    ASSERT_EQ(Export(path, g, &progress), "");
+    const std::wstring writing = Wide("Writting SBM file " + path + " ...");
+    const std::vector<std::pair<std::wstring, unsigned>> expected = {
+        {Wide("Creating SBM file " + path + " ..."), 0}, {writing, 0}, {writing, 25}, {writing, 50}, {writing, 75}, {L"", 0}};
+    EXPECT_EQ(progress.calls, expected);
+}
+
+// Failures must leave an existing file as it was and no stray file behind.
+class SbmWriterFailure : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    std::string target = folder.File("keep.sbm");
+    const std::vector<unsigned char> original = {1, 2, 3, 4, 5};
+
+    void SetUp() override { WriteBytes(target, original); }
+    void ExpectTargetUntouched() {
+        EXPECT_EQ(ReadBytes(target), original);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.sbm"});
+    }
+};
+
+TEST_F(SbmWriterFailure, AnErrorDuringTheWriteKeepsTheOldFile) {
+    HostGeometry g(nullptr, L"g");
+    Fill(*g.AddPolyMesh(), L"fine", 5, 1.0f);
+    const wchar_t bad[] = {L'x', static_cast<wchar_t>(0xD800), 0}; // no UTF-8 form
+    g.AddPolyMesh()->SetName(bad);
+    EXPECT_EQ(Export(target, g), "bad conversion");
+    ExpectTargetUntouched();
+}
+
+TEST_F(SbmWriterFailure, AFullDeviceKeepsTheOldFile) {
+    // A file size limit makes writes fail as a full disk would.
+    HostGeometry g(nullptr, L"g");
+    Fill(*g.AddPolyMesh(), L"big", 50000, 1.0f);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::string error = Export(target, g);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(error, "R/W read error " + target);
+    ExpectTargetUntouched();
+}
+
+TEST_F(SbmWriterFailure, ATargetThatCannotBeWrittenIsRefused) {
+    HostGeometry g(nullptr, L"g");
+    ::chmod(target.c_str(), 0444);
+    if (::access(target.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
+    EXPECT_EQ(Export(target, g), "Cannot access file " + target);
+    ExpectTargetUntouched();
+}
+
+TEST(SbmWriter, ReplacesAnExistingFileKeepingItsModeAndItsLinks) {
+    ScratchFolder folder;
+    const std::string target = folder.File("t.sbm");
+    WriteBytes(target, {9, 9, 9});
+    ::chmod(target.c_str(), 0640);
+    ASSERT_EQ(::symlink("t.sbm", folder.File("link.sbm").c_str()), 0);
+    HostGeometry g(nullptr, L"g");
+    ASSERT_EQ(Export(folder.File("link.sbm"), g), "");
+    EXPECT_EQ(ReadBytes(target), Bytes().Header(4, 0, 0).data);
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ASSERT_EQ(::lstat(folder.File("link.sbm").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.sbm", "t.sbm"}));
+}
+
+TEST(SbmWriter, CannotAccessMissingFoldersAndFolders) {
+    ScratchFolder folder;
+    HostGeometry g(nullptr, L"g");
+    const std::string missing = folder.File("no/such/out.sbm");
+    EXPECT_EQ(Export(missing, g), "Cannot access file " + missing);
+    EXPECT_EQ(Export(folder.path.string(), g), "Cannot access file " + folder.path.string());
+    EXPECT_TRUE(folder.Names().empty());
+    // Devices are written in place, never replaced.
+    EXPECT_EQ(Export("/dev/null", g), "");
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+} // namespace
+} // namespace sbm_test
