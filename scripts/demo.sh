@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# The main job on a fresh machine: set up, build, and run the bundled example.
+# The main job on a fresh machine: set up, build, generate a sample mesh,
+# process it and show what the result holds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/release" -j "$(nproc 2>/dev/null || echo 2)"
-ctest --test-dir "$root/build/release" -R consumer --output-on-failure
+
+sbm="$root/build/release/tools/sbm"
+out="$root/build/demo"
+mkdir -p "$out"
+"$sbm" generate torus "$out/torus.sbm" --size 64
+"$sbm" process "$out/torus.sbm" "$out/torus-processed.sbm" --scale 2
+"$sbm" info "$out/torus-processed.sbm"

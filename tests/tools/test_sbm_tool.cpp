@@ -1,0 +1,127 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Runs the tool in a scratch folder and keeps what it printed.
+class SbmTool : public ::testing::Test {
+protected:
+    std::filesystem::path folder;
+    std::string out, err;
+
+    void SetUp() override {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sbm-tool-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    int Run(const std::string& arguments) {
+        const std::string command = "cd '" + folder.string() + "' && '" SBM_TOOL_PATH "' " + arguments +
+                                    " >stdout.txt 2>stderr.txt </dev/null";
+        const int status = std::system(command.c_str());
+        out = Slurp(Path("stdout.txt"));
+        err = Slurp(Path("stderr.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
+    std::ofstream(Path("broken.sbm")) << "SBM";
+    const struct {
+        const char* arguments;
+        int status;
+    } cases[] = {
+        {"--version", 0},
+        {"--help", 0},
+        {"info --help", 0},
+        {"generate --help", 0},
+        {"process --help", 0},
+        {"generate cube c.sbm --size 2", 0},
+        {"", 2},
+        {"frobnicate", 2},
+        {"generate teapot t.sbm", 2},
+        {"generate cube", 2},
+        {"generate cube c.sbm --size 0", 2},
+        {"generate cube c.sbm --size x", 2},
+        {"process c.sbm d.sbm --scale nan", 2},
+        {"process c.sbm d.sbm --no-such-option", 2},
+        {"info", 2},
+        {"info missing.sbm", 1},
+        {"info broken.sbm", 1},
+        {"process missing.sbm d.sbm", 1},
+        {"generate cube no/such/folder/c.sbm", 1},
+        {"process c.sbm no/such/folder/d.sbm", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), c.status) << c.arguments << "\n" << err;
+        if (c.status == 1) {
+            EXPECT_EQ(out, "") << c.arguments;
+            EXPECT_EQ(err.rfind("sbm: ", 0), 0u) << c.arguments << ": " << err;
+        }
+        // Not a terminal: no progress lines.
+        EXPECT_EQ(err.find('\r'), std::string::npos) << c.arguments;
+    }
+    EXPECT_EQ(Run("--version"), 0);
+    EXPECT_EQ(out.rfind("sbm ", 0), 0u);
+    EXPECT_EQ(Run("info broken.sbm"), 1);
+    EXPECT_EQ(err, "sbm: broken.sbm: R/W read error broken.sbm\n");
+}
+
+TEST_F(SbmTool, InfoJsonDescribesEveryFile) {
+    ASSERT_EQ(Run("generate torus t.sbm --size 3 --no-normals --colors"), 0) << err;
+    ASSERT_EQ(Run("generate plane p.sbm --size 2 --name Ground"), 0) << err;
+    EXPECT_EQ(Run("info --json t.sbm p.sbm missing.sbm"), 1);
+    const auto doc = nlohmann::json::parse(out);
+    ASSERT_EQ(doc["files"].size(), 3u);
+    const auto& torus = doc["files"][0];
+    EXPECT_EQ(torus["path"], "t.sbm");
+    EXPECT_EQ(torus["version"], "4.0");
+    EXPECT_EQ(torus["meshCount"], 1);
+    const auto& mesh = torus["meshes"][0];
+    EXPECT_EQ(mesh["name"], "torus");
+    EXPECT_EQ(mesh["counts"].size(), 12u);
+    EXPECT_EQ(mesh["counts"]["positionFaces"], 36);
+    EXPECT_EQ(mesh["counts"]["vertexColors"], mesh["counts"]["positions"]);
+    EXPECT_EQ(mesh["counts"]["normals"], 0);
+    EXPECT_EQ(torus["validation"]["passes"], false);
+    EXPECT_EQ(torus["validation"]["message"],
+              "The lowpoly model t.sbm mesh torus has no normals assigned! Please generate or export them!");
+    EXPECT_EQ(torus["bounds"]["max"][0], 1.35);
+    EXPECT_GT(torus["memoryMiB"].get<double>(), 0.0);
+    const auto& plane = doc["files"][1];
+    EXPECT_EQ(plane["meshes"][0]["name"], "Ground");
+    EXPECT_EQ(plane["validation"]["passes"], true);
+    EXPECT_EQ(plane["bounds"]["min"], nlohmann::json::array({-1.0, 0.0, -1.0}));
+    EXPECT_EQ(doc["files"][2]["error"], "Cannot access file missing.sbm");
+}
+
+TEST_F(SbmTool, ProcessScalesAndMayRewriteItsInput) {
+    ASSERT_EQ(Run("generate cube c.sbm --size 2"), 0) << err;
+    ASSERT_EQ(Run("process c.sbm c.sbm --scale 2.5"), 0) << err;
+    ASSERT_EQ(Run("process c.sbm same.sbm"), 0) << err;
+    ASSERT_EQ(Run("info --json same.sbm"), 0) << err;
+    const auto doc = nlohmann::json::parse(out);
+    EXPECT_EQ(doc["files"][0]["bounds"]["max"], nlohmann::json::array({2.5, 2.5, 2.5}));
+    EXPECT_EQ(doc["files"][0]["meshes"][0]["counts"]["cageFaces"], 48);
+    EXPECT_EQ(Slurp(Path("c.sbm")), Slurp(Path("same.sbm")));
+}
+
+} // namespace

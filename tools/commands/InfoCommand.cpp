@@ -1,0 +1,151 @@
+// sbm info FILE...: what each file holds, as text or as one JSON document.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/Commands.h"
+#include "common/Messages.h"
+#include "common/NumberText.h"
+#include "common/SbmHeader.h"
+#include "common/SbmIo.h"
+#include "common/TerminalProgress.h"
+#include "quorvel/HostGeometry.h"
+#include "quorvel/sdk/Exception.h"
+#include "quorvel/sdk/Utils.h"
+
+namespace sbm_tool {
+
+using namespace QuorvelC_SDK_106;
+using nlohmann::ordered_json;
+
+namespace {
+
+struct InfoOptions {
+    std::vector<std::string> files;
+    bool json = false;
+};
+
+ordered_json VectorJson(const Vector& v) { return ordered_json::array({JsonNumber(v.x), JsonNumber(v.y), JsonNumber(v.z)}); }
+
+ordered_json BoundsJson(const Bounds& b) { return {{"min", VectorJson(b.min)}, {"max", VectorJson(b.max)}}; }
+
+template <class Measured> Bounds BoundsOf(const Measured& m) {
+    Bounds b;
+    float radius = 0.0f;
+    m.ComputeBounds(b, radius);
+    return b;
+}
+
+ordered_json CountsJson(const IPolyMesh& m) {
+    return {{"positions", m.GetNumPositions()},         {"normals", m.GetNumNormals()},
+            {"tangents", m.GetNumTangents()},           {"binormals", m.GetNumBinormals()},
+            {"uvs", m.GetNumUVs()},                     {"vertexColors", m.GetNumVertexColors()},
+            {"positionFaces", m.GetNumPositionFaces()}, {"normalFaces", m.GetNumNormalFaces()},
+            {"tangentFaces", m.GetNumTangentFaces()},   {"binormalFaces", m.GetNumBinormalFaces()},
+            {"uvFaces", m.GetNumUVFaces()},             {"cageFaces", m.GetNumCageFaces()}};
+}
+
+std::string ValidationMessage(const IGeometry& g) {
+    try {
+        g.Validate();
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unhandled exception";
+    }
+}
+
+// Everything known about one file; "error" set when it could not be read.
+ordered_json Describe(const std::string& path, IProgressCallback* progress) {
+    ordered_json out = {{"path", path}};
+    std::wstring name;
+    try {
+        name = Utils::toUNICODE(path.c_str());
+    } catch (...) { // the reader reports the path itself
+    }
+    HostGeometry geometry(nullptr, name.c_str());
+    const std::string error = ReadSbm(path, geometry, progress);
+    if (!error.empty()) {
+        out["error"] = error;
+        return out;
+    }
+    const auto version = ReadSbmVersion(path);
+    out["version"] = version ? std::to_string(version->major) + "." + std::to_string(version->minor) : "";
+    out["meshCount"] = geometry.GetNumPolyMeshes();
+    ordered_json meshes = ordered_json::array();
+    for (uint32 i = 0; i < geometry.GetNumPolyMeshes(); ++i) {
+        const IPolyMesh& m = *geometry.GetPolyMesh(i);
+        meshes.push_back({{"name", Utils::toUTF8(m.GetName())},
+                          {"counts", CountsJson(m)},
+                          {"bounds", BoundsJson(BoundsOf(m))},
+                          {"memoryMiB", JsonNumber(m.GetMemoryUsage())}});
+    }
+    out["meshes"] = std::move(meshes);
+    const std::string message = ValidationMessage(geometry);
+    out["validation"] = {{"passes", message.empty()}, {"message", message}};
+    out["bounds"] = BoundsJson(BoundsOf(geometry));
+    out["memoryMiB"] = JsonNumber(geometry.GetMemoryUsage());
+    return out;
+}
+
+std::string VectorText(const ordered_json& v) {
+    const auto component = [](const ordered_json& c) { return c.is_number() ? NumberText(c.get<float>()) : "nan"; };
+    return "(" + component(v[0]) + ", " + component(v[1]) + ", " + component(v[2]) + ")";
+}
+
+std::string BoundsText(const ordered_json& b) { return VectorText(b["min"]) + " .. " + VectorText(b["max"]); }
+
+void PrintText(const ordered_json& file) {
+    std::string text = file["path"].get<std::string>() + ": SBM " + file["version"].get<std::string>() + ", " +
+                       std::to_string(file["meshCount"].get<uint32>()) + " mesh(es)\n";
+    uint32 index = 0;
+    for (const auto& mesh : file["meshes"]) {
+        text += "  mesh " + std::to_string(index++) + " \"" + mesh["name"].get<std::string>() + "\"\n   ";
+        for (const auto& [section, count] : mesh["counts"].items())
+            text += " " + section + " " + std::to_string(count.get<uint32>());
+        text += "\n    bounds " + BoundsText(mesh["bounds"]) + ", memory " +
+                NumberText(mesh["memoryMiB"].get<float>()) + " MiB\n";
+    }
+    const auto& validation = file["validation"];
+    text += "  validation: " +
+            (validation["passes"].get<bool>() ? std::string("passes") : validation["message"].get<std::string>()) +
+            "\n";
+    text += "  bounds " + BoundsText(file["bounds"]) + ", memory " + NumberText(file["memoryMiB"].get<float>()) +
+            " MiB\n";
+    std::fputs(text.c_str(), stdout);
+}
+
+int Run(const InfoOptions& options, const ToolState& state) {
+    TerminalProgress progress(state.quiet);
+    ordered_json files = ordered_json::array();
+    int status = kSuccess;
+    for (const std::string& path : options.files) {
+        ordered_json file = Describe(path, progress.Get());
+        if (file.contains("error")) {
+            PrintError(path + ": " + file["error"].get<std::string>());
+            status = kFailure;
+        } else if (!options.json) {
+            PrintText(file);
+        }
+        files.push_back(std::move(file));
+    }
+    if (options.json) std::puts(ordered_json{{"files", files}}.dump(2).c_str());
+    return status;
+}
+
+} // namespace
+
+void AddInfoCommand(CLI::App& app, ToolState& state) {
+    auto options = std::make_shared<InfoOptions>();
+    CLI::App* command = app.add_subcommand("info", "Show what SBM files hold: meshes, section counts, validation, "
+                                                   "bounds and memory");
+    command->add_option("files", options->files, "SBM files to describe")->required();
+    command->add_flag("--json", options->json, "Print one JSON document instead of text");
+    command->callback([options, &state] { state.status = Run(*options, state); });
+}
+
+} // namespace sbm_tool

@@ -1,0 +1,26 @@
+#include "common/TerminalProgress.h"
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "quorvel/sdk/Utils.h"
+
+namespace sbm_tool {
+
+TerminalProgress::TerminalProgress(bool quiet) : enabled(!quiet && ::isatty(STDERR_FILENO) == 1) {}
+
+bool TerminalProgress::Notify(const wchar_t* text, QuorvelC_SDK_106::uint8 percent) {
+    if (!enabled) return true;
+    try {
+        const std::string line = QuorvelC_SDK_106::Utils::toUTF8(text);
+        if (line.empty()) std::fputs("\r\033[K", stderr);
+        else std::fprintf(stderr, "\r\033[K%s %u%%", line.c_str(), unsigned(percent));
+        std::fflush(stderr);
+    } catch (...) {
+    }
+    return true;
+}
+
+} // namespace sbm_tool

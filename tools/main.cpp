@@ -1,0 +1,39 @@
+// The sbm command-line tool: describe, generate and process SBM files.
+#include <cstdio>
+#include <exception>
+
+#include <CLI/CLI.hpp>
+
+#include "commands/Commands.h"
+#include "common/Messages.h"
+
+#ifndef QUORVEL_VERSION
+#define QUORVEL_VERSION "0"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace sbm_tool;
+    try {
+        ToolState state;
+        CLI::App app("Describe, generate and process SBM (simply binary mesh) files.", "sbm");
+        app.set_version_flag("--version", "sbm " QUORVEL_VERSION);
+        app.add_flag("-q,--quiet", state.quiet, "Show no progress");
+        app.require_subcommand(1);
+        app.fallthrough();
+        AddInfoCommand(app, state);
+        AddGenerateCommand(app, state);
+        AddProcessCommand(app, state);
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& e) {
+            const int code = app.exit(e);
+            return code == 0 ? kSuccess : kBadUsage;
+        }
+        return state.status;
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+    } catch (...) {
+        PrintError("unexpected failure");
+    }
+    return kFailure;
+}
