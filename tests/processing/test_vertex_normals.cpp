@@ -81,15 +81,18 @@ TEST_F(NormalsTest, AverageWeighsFacesByAreaAndUsesTheFirstTriangleOfAQuad) {
 }
 
 TEST_F(NormalsTest, AverageSumsInDoublePrecision) {
-    // A million tiny faces and one large one at the same corner: in single
-    // precision the tiny ones would be lost next to the big one.
-    IPolyMesh& mesh = NewMesh({Vector(0, 0, 0), Vector(1000, 0, 0), Vector(0, 1000, 0), Vector(1e-3f, 0, 0),
-                               Vector(0, 0, 1e-3f)});
-    mesh.AddPositionFace(MakeFace({0, 1, 2})); // (0, 0, 1e6)
+    // At position 0: a face of normal (0, 1e8, 0), a million of (0, 1, 0) and
+    // one of (1.01e8, 0, 0). The sum's x and y are equal only when the million
+    // small terms are not lost next to the first one, as they are in floats.
+    IPolyMesh& mesh = NewMesh({Vector(0, 0, 0), Vector(0, 0, 1e4f), Vector(1e4f, 0, 0), Vector(0, 0, 1),
+                               Vector(1, 0, 0), Vector(0, 1e4f, 0), Vector(0, 0, 1.01e4f)});
+    mesh.AddPositionFace(MakeFace({0, 1, 2}));
     for (int i = 0; i < 1000000; ++i)
-        mesh.AddPositionFace(MakeFace({0, 3, 4})); // (0, -1e-6, 0) each
+        mesh.AddPositionFace(MakeFace({0, 3, 4}));
+    mesh.AddPositionFace(MakeFace({0, 5, 6}));
     ASSERT_EQ(RunOn(Op::Average, mesh), "");
-    EXPECT_NEAR(mesh.GetNormal(0)->y, -1e-6f, 1e-9f);
+    EXPECT_FLOAT_EQ(mesh.GetNormal(0)->x, mesh.GetNormal(0)->y);
+    EXPECT_FLOAT_EQ(mesh.GetNormal(0)->x, 0.70710678f);
 }
 
 TEST_F(NormalsTest, HardenGivesEachFaceItsNormalAndKeepsFlagBits) {
