@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "commands/Commands.h"
+#include "common/InterruptWatch.h"
 #include "common/Messages.h"
 #include "common/SbmIo.h"
+#include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
 #include "process/OperationTable.h"
 #include "quorvel/HostGeometry.h"
@@ -23,7 +25,10 @@ struct ProcessOptions {
 };
 
 int Run(ProcessOptions& options, const ToolState& state) {
+    // Ctrl-C stops the operations that can stop, and nothing is written.
+    const InterruptWatch interrupt;
     TerminalProgress progress(state.quiet);
+    StoppableProgress stoppable(progress.Get(), interrupt);
     std::wstring name;
     try {
         name = Utils::toUNICODE(options.input.c_str());
@@ -32,9 +37,11 @@ int Run(ProcessOptions& options, const ToolState& state) {
     HostGeometry geometry(nullptr, name.c_str());
     std::string error = ReadSbm(options.input, geometry, progress.Get());
     for (auto& operation : options.operations) {
+        if (error.empty() && interrupt.Requested()) error = "Aborted by user";
         if (!error.empty()) break;
-        if (operation->Requested()) error = operation->Apply(geometry, progress.Get());
+        if (operation->Requested()) error = operation->Apply(geometry, &stoppable);
     }
+    if (error.empty() && interrupt.Requested()) error = "Aborted by user";
     if (error.empty()) error = WriteSbm(options.output, geometry, progress.Get());
     if (!error.empty()) {
         PrintError(error);

@@ -11,7 +11,9 @@ namespace sbm_tool {
 // OperationTable.h and listed here at its place.
 std::vector<std::unique_ptr<ProcessOperation>> MakeProcessOperations() {
     std::vector<std::unique_ptr<ProcessOperation>> operations;
+    operations.push_back(MakeTriangulateOperation());
     operations.push_back(MakeScaleOperation());
+    operations.push_back(MakeNormalsOperation());
     return operations;
 }
 

@@ -11,6 +11,8 @@ namespace sbm_tool {
 std::vector<std::unique_ptr<ProcessOperation>> MakeProcessOperations();
 
 // One factory per operation, each defined in its own file.
+std::unique_ptr<ProcessOperation> MakeTriangulateOperation();
 std::unique_ptr<ProcessOperation> MakeScaleOperation();
+std::unique_ptr<ProcessOperation> MakeNormalsOperation();
 
 } // namespace sbm_tool

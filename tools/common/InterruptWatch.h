@@ -1,0 +1,18 @@
+#pragma once
+
+namespace sbm_tool {
+
+// While it lives, Ctrl-C (SIGINT) does not end the program but records a
+// request to stop, which long operations see through StoppableProgress. The
+// previous handling is put back when it goes away. One at a time.
+class InterruptWatch {
+public:
+    InterruptWatch();
+    ~InterruptWatch();
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    bool Requested() const noexcept;
+};
+
+} // namespace sbm_tool
