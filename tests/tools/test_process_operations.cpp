@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,40 +40,34 @@ protected:
     }
 
     // Runs the tool in the scratch folder. With interrupted, a Ctrl-C is
-    // already waiting when the tool starts: SIGINT is blocked in the child
-    // and sent before the tool can take it, so the test does not race it.
+    // already waiting when the tool starts: the child blocks SIGINT, sends it
+    // to itself and then becomes the tool, which inherits the pending signal.
     int Run(std::vector<std::string> arguments, bool interrupted = false) {
         arguments.insert(arguments.begin(), SBM_TOOL_PATH);
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        const std::string in = "/dev/null", out = Path("stdout.txt"), errors = Path("stderr.txt");
 
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t mask;
-        sigemptyset(&mask);
-        if (interrupted) sigaddset(&mask, SIGINT);
-        posix_spawnattr_setsigmask(&attributes, &mask);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-
-        const fs::path here = fs::current_path();
-        fs::current_path(folder);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ);
-        fs::current_path(here);
-        posix_spawn_file_actions_destroy(&files);
-        posix_spawnattr_destroy(&attributes);
-        if (spawned != 0) return -1;
-        if (interrupted) ::kill(pid, SIGINT);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sigset_t mask;
+            sigemptyset(&mask);
+            if (interrupted) sigaddset(&mask, SIGINT);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+            if (interrupted) ::raise(SIGINT);
+            const int fds[3] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                                ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+            for (int k = 0; k < 3; ++k)
+                ::dup2(fds[k], k);
+            if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        if (pid < 0) return -1;
         int status = 0;
         ::waitpid(pid, &status, 0);
-        err = Slurp(Path("stderr.txt"));
+        err = Slurp(errors);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
