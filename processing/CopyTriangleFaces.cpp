@@ -13,9 +13,8 @@ namespace {
 using MeshBlocks::Block;
 
 // Copy order; the cage faces, copied last, are also emptied last.
-constexpr const Block* kOrder[] = {&MeshBlocks::kPositionFaces, &MeshBlocks::kBinormalFaces,
-                                   &MeshBlocks::kTangentFaces,  &MeshBlocks::kNormalFaces,
-                                   &MeshBlocks::kUVFaces,       &MeshBlocks::kCageFaces};
+constexpr const Block* kOrder[] = {&MeshBlocks::kPositionFaces, &MeshBlocks::kBinormalFaces, &MeshBlocks::kTangentFaces,
+                                   &MeshBlocks::kNormalFaces,   &MeshBlocks::kUVFaces,       &MeshBlocks::kCageFaces};
 
 void CopyBytes(void* to, const void* from, uint32 count, unsigned elementSize) {
     if (count != 0) std::memcpy(to, from, std::size_t(count) * elementSize);

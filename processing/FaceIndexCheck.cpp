@@ -20,8 +20,8 @@ std::string MeshLabel(const IPolyMesh& mesh) {
     }
 }
 
-[[noreturn]] void ThrowBadIndex(const IPolyMesh& mesh, const char* listName, uint32 face, unsigned corner,
-                                uint32 index, const char* channelName, uint32 channelSize) {
+[[noreturn]] void ThrowBadIndex(const IPolyMesh& mesh, const char* listName, uint32 face, unsigned corner, uint32 index,
+                                const char* channelName, uint32 channelSize) {
     throw Exception(MeshLabel(mesh) + ": " + listName + " " + std::to_string(face) + ", corner " +
                     std::to_string(corner) + " has index " + std::to_string(index) + ", but there are only " +
                     std::to_string(channelSize) + " " + channelName);

@@ -27,18 +27,18 @@ struct Block {
             [](IPolyMesh& m, uint32 n) { return m.Resize##Plural(n); }, [](IPolyMesh& m) { m.Clear##Plural(); }        \
     }
 
-inline constexpr Block kPositionFaces = QV_MESH_BLOCK(PositionFaces, IPolyMesh::Face, "position face",
-                                                      "Cannot copy mesh point faces due to out of memory",
-                                                      "Cannot resize mesh point faces due to out of memory");
-inline constexpr Block kNormalFaces = QV_MESH_BLOCK(NormalFaces, IPolyMesh::Face, "normal face",
-                                                    "Cannot copy mesh normal faces due to out of memory",
-                                                    "Cannot resize mesh normal faces due to out of memory");
+inline constexpr Block kPositionFaces =
+    QV_MESH_BLOCK(PositionFaces, IPolyMesh::Face, "position face", "Cannot copy mesh point faces due to out of memory",
+                  "Cannot resize mesh point faces due to out of memory");
+inline constexpr Block kNormalFaces =
+    QV_MESH_BLOCK(NormalFaces, IPolyMesh::Face, "normal face", "Cannot copy mesh normal faces due to out of memory",
+                  "Cannot resize mesh normal faces due to out of memory");
 inline constexpr Block kBinormalFaces = QV_MESH_BLOCK(BinormalFaces, IPolyMesh::Face, "binormal face",
                                                       "Cannot copy mesh biNormal faces due to out of memory",
                                                       "Cannot resize mesh biNormal faces due to out of memory");
-inline constexpr Block kTangentFaces = QV_MESH_BLOCK(TangentFaces, IPolyMesh::Face, "tangent face",
-                                                     "Cannot copy mesh tangent faces due to out of memory",
-                                                     "Cannot resize mesh tangent faces due to out of memory");
+inline constexpr Block kTangentFaces =
+    QV_MESH_BLOCK(TangentFaces, IPolyMesh::Face, "tangent face", "Cannot copy mesh tangent faces due to out of memory",
+                  "Cannot resize mesh tangent faces due to out of memory");
 inline constexpr Block kUVFaces =
     QV_MESH_BLOCK(UVFaces, IPolyMesh::Face, "UV face", "Cannot copy mesh UV faces due to out of memory",
                   "Cannot resize mesh UV faces due to out of memory");
@@ -46,8 +46,8 @@ inline constexpr Block kCageFaces =
     QV_MESH_BLOCK(CageFaces, IPolyMesh::CageFace, "cage face", "Cannot copy mesh cage faces due to out of memory",
                   "Cannot resize mesh cage faces due to out of memory");
 
-inline constexpr Block kPositions = QV_MESH_BLOCK(Positions, Vector, "position",
-                                                  "Cannot copy mesh points due to out of memory", nullptr);
+inline constexpr Block kPositions =
+    QV_MESH_BLOCK(Positions, Vector, "position", "Cannot copy mesh points due to out of memory", nullptr);
 inline constexpr Block kNormals =
     QV_MESH_BLOCK(Normals, Vector, "normal", "Cannot copy mesh normals due to out of memory", nullptr);
 inline constexpr Block kBinormals =
@@ -55,8 +55,8 @@ inline constexpr Block kBinormals =
 inline constexpr Block kTangents =
     QV_MESH_BLOCK(Tangents, Vector, "tangent", "Cannot copy mesh tangents due to out of memory", nullptr);
 inline constexpr Block kUVs = QV_MESH_BLOCK(UVs, Vector2, "UV", "Cannot copy mesh UVs due to out of memory", nullptr);
-inline constexpr Block kVertexColors = QV_MESH_BLOCK(VertexColors, uint32, "vertex colour",
-                                                     "Cannot copy mesh vcolors due to out of memory", nullptr);
+inline constexpr Block kVertexColors =
+    QV_MESH_BLOCK(VertexColors, uint32, "vertex colour", "Cannot copy mesh vcolors due to out of memory", nullptr);
 
 #undef QV_MESH_BLOCK
 

@@ -120,8 +120,7 @@ void SplitFaces(IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, Split
     uint32 j = 0;
     for (uint32 i = 0; i < numFaces; ++i) {
         if (callback != nullptr) {
-            if (seen % step == 0 &&
-                !callback->Notify(progressText.c_str(), static_cast<uint8>(seen * 100 / numFaces)))
+            if (seen % step == 0 && !callback->Notify(progressText.c_str(), static_cast<uint8>(seen * 100 / numFaces)))
                 throw Exception(std::string("Aborted by user"));
             ++seen;
         }
@@ -142,7 +141,8 @@ void SplitFaces(IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, Split
                                                      diagonal);
             }
         }
-        if (!decided) diagonal = options.preferDiagonal02 ? QuadSplit::Diagonal::Corners02 : QuadSplit::Diagonal::Corners13;
+        if (!decided)
+            diagonal = options.preferDiagonal02 ? QuadSplit::Diagonal::Corners02 : QuadSplit::Diagonal::Corners13;
         if (diagonal == QuadSplit::Diagonal::Corners13) {
             out.Emit(i, j, 0, 1, 3);
             out.Emit(i, j + 1, 3, 1, 2);

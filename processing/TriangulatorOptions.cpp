@@ -15,9 +15,7 @@ namespace {
 
 constexpr uint32 kVersion = 3;
 
-std::string FilePath(const wchar_t* folder) {
-    return Utils::toUTF8(folder) + "DefaultTriangulator_Options.dat";
-}
+std::string FilePath(const wchar_t* folder) { return Utils::toUTF8(folder) + "DefaultTriangulator_Options.dat"; }
 
 // Reads one option byte; without one the option keeps its value.
 void ReadFlag(std::FILE* file, bool& flag) {
@@ -60,9 +58,12 @@ void Save(const wchar_t* folder, bool useShortestDiagonal, bool preferDiagonal02
         std::string temporary = path + ".XXXXXX";
         const int fd = ::mkstemp(temporary.data());
         if (fd < 0) return;
-        const unsigned char bytes[6] = {
-            kVersion & 0xFF, (kVersion >> 8) & 0xFF, (kVersion >> 16) & 0xFF, (kVersion >> 24) & 0xFF,
-            static_cast<unsigned char>(useShortestDiagonal ? 1 : 0), static_cast<unsigned char>(preferDiagonal02 ? 1 : 0)};
+        const unsigned char bytes[6] = {kVersion & 0xFF,
+                                        (kVersion >> 8) & 0xFF,
+                                        (kVersion >> 16) & 0xFF,
+                                        (kVersion >> 24) & 0xFF,
+                                        static_cast<unsigned char>(useShortestDiagonal ? 1 : 0),
+                                        static_cast<unsigned char>(preferDiagonal02 ? 1 : 0)};
         bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes, sizeof bytes);
         ok = ::close(fd) == 0 && ok;
         if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());

@@ -10,7 +10,10 @@ namespace QuorvelC_SDK_106 {
 Triangulator_Default::Triangulator_Default(IHost* host) noexcept : ITriangulator(host) {}
 
 Triangulator_Default::~Triangulator_Default() {
-    if (host != nullptr) TriangulatorOptions::Save(host->GetUserFolder(), useShortestDiagonal, preferDiagonal02);
+    try {
+        if (host != nullptr) TriangulatorOptions::Save(host->GetUserFolder(), useShortestDiagonal, preferDiagonal02);
+    } catch (...) { // a failing host: the options are simply not saved
+    }
 }
 
 void Triangulator_Default::Release() {
@@ -21,7 +24,11 @@ void Triangulator_Default::Release() {
 }
 
 void Triangulator_Default::LoadOptions() noexcept {
-    if (host != nullptr) TriangulatorOptions::Load(host->GetUserFolder(), useShortestDiagonal, preferDiagonal02);
+    try {
+        if (host != nullptr) TriangulatorOptions::Load(host->GetUserFolder(), useShortestDiagonal, preferDiagonal02);
+    } catch (...) {
+        useShortestDiagonal = preferDiagonal02 = true;
+    }
 }
 
 void Triangulator_Default::GetPluginVersion(sVERSION& v) const {

@@ -170,8 +170,14 @@ TEST_F(TriangulatorTest, SplitsEveryFaceListPresentAndOnlyThose) {
     // The quad (1,2,3,4) has d02 = |p3 - p1| = 8.2 and d13 = |p4 - p2| = 12.2,
     // so it is cut along 0-2.
     const Triangles positions = {{0, 1, 2}, {2, 3, 1}, {1, 3, 4}};
-    const int masks[] = {0, FullMesh::All, FullMesh::Normal, FullMesh::Binormal, FullMesh::Tangent, FullMesh::UV,
-                         FullMesh::Cage, FullMesh::All & ~FullMesh::UV};
+    const int masks[] = {0,
+                         FullMesh::All,
+                         FullMesh::Normal,
+                         FullMesh::Binormal,
+                         FullMesh::Tangent,
+                         FullMesh::UV,
+                         FullMesh::Cage,
+                         FullMesh::All & ~FullMesh::UV};
     for (int mask : masks) {
         IPolyMesh& source = NewMesh();
         IPolyMesh& target = NewMesh();
@@ -366,13 +372,17 @@ TEST_F(TriangulatorTest, BrokenFaceDataFailsBeforeAnythingChanges) {
          "Mesh \"Body\": position face 0, corner 2 has index 99, but there are only 5 positions"},
         {"UV index of a quad", [](IPolyMesh& m) { m.GetUVFaces()[1].SetIndex(3, 45); },
          "Mesh \"Body\": UV face 1, corner 3 has index 45, but there are only 45 UVs"},
-        {"UV face shaped as a triangle", [](IPolyMesh& m) {
+        {"UV face shaped as a triangle",
+         [](IPolyMesh& m) {
              m.GetUVFaces()[1].SetQuad(false);
              m.GetUVFaces()[1].corners[3] = 0xFFFFFFFE;
          },
          "Mesh \"Body\": UV face 1, corner 3 has index 2147483647, but there are only 45 UVs"},
         {"short UV list", [](IPolyMesh& m) { m.ResizeUVFaces(1); }, "Mesh \"Body\": 1 UV faces for 2 position faces"},
-        {"long normal list", [](IPolyMesh& m) { m.AddNormalFace(MakeFace({0, 0, 0})); },
+        {"long normal list",
+         [](IPolyMesh& m) {
+             m.AddNormalFace(MakeFace({0, 0, 0}));
+         },
          "Mesh \"Body\": 3 normal faces for 2 position faces"},
         {"short cage", [](IPolyMesh& m) { m.ResizeCageFaces(1); }, "Mesh \"Body\": 1 cage faces for 2 position faces"},
     };

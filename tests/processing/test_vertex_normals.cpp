@@ -57,15 +57,23 @@ TEST_F(NormalsTest, AverageWeighsFacesByAreaAndUsesTheFirstTriangleOfAQuad) {
         std::initializer_list<std::initializer_list<uint32>> faces;
         std::vector<Vector> normals;
     } cases[] = {
-        {"one triangle", {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)}, {{0, 1, 2}},
+        {"one triangle",
+         {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)},
+         {{0, 1, 2}},
          {Vector(0, 0, 1), Vector(0, 0, 1), Vector(0, 0, 1)}},
         // Area 0.5 facing +z and area 1 facing +y share the edge 0-1: 2 : 1 towards +y.
-        {"two areas", {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, -2)}, {{0, 1, 2}, {0, 1, 3}},
+        {"two areas",
+         {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, -2)},
+         {{0, 1, 2}, {0, 1, 3}},
          {Vector(0, 2 / s5, 1 / s5), Vector(0, 2 / s5, 1 / s5), Vector(0, 0, 1), Vector(0, 1, 0)}},
-        {"bent quad", {Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 5)}, {{0, 1, 2, 3}},
+        {"bent quad",
+         {Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 5)},
+         {{0, 1, 2, 3}},
          {Vector(0, 0, 1), Vector(0, 0, 1), Vector(0, 0, 1), Vector(0, 0, 1)}},
         // Collinear points add nothing; position 3 is touched by no face.
-        {"degenerate and untouched", {Vector(0, 0, 0), Vector(1, 1, 1), Vector(2, 2, 2), Vector(7, 7, 7)}, {{0, 1, 2}},
+        {"degenerate and untouched",
+         {Vector(0, 0, 0), Vector(1, 1, 1), Vector(2, 2, 2), Vector(7, 7, 7)},
+         {{0, 1, 2}},
          {Vector(0, 0, 0), Vector(0, 0, 0), Vector(0, 0, 0), Vector(0, 0, 0)}},
     };
     for (const auto& c : cases) {
@@ -163,7 +171,7 @@ TEST_F(NormalsTest, RefusalAbortsAndLeavesTheArraysAsFarAsTheRunGot) {
         int refuseAt;
         uint32 normals, normalFaces, facesWritten;
     } cases[] = {
-        {Op::Average, 0, 3, 0, 0}, {Op::Average, 1, 3, 0, 0}, {Op::Average, 3, 3, 0, 0},
+        {Op::Average, 0, 3, 0, 0},  {Op::Average, 1, 3, 0, 0},  {Op::Average, 3, 3, 0, 0},
         {Op::Harden, 0, 40, 40, 0}, {Op::Harden, 1, 40, 40, 0}, {Op::Harden, 3, 40, 40, 4},
     };
     for (const auto& c : cases) {

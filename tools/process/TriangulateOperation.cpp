@@ -12,8 +12,7 @@ using namespace QuorvelC_SDK_106;
 class TriangulateOperation final : public ProcessOperation {
 public:
     void AddOptions(CLI::App& command) override {
-        command.add_flag("--triangulate", requested,
-                         "Split every quad into two triangles along its shorter diagonal");
+        command.add_flag("--triangulate", requested, "Split every quad into two triangles along its shorter diagonal");
     }
     bool Requested() const override { return requested; }
     std::string Apply(IGeometry& geometry, IProgressCallback* progress) override {
