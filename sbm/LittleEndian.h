@@ -16,14 +16,24 @@ namespace MeshImporterExporter_sbm::LittleEndian {
 using QuorvelC_SDK_106::uint32;
 
 inline uint32 Load32(const unsigned char* p) noexcept {
-    return uint32(p[0]) | (uint32(p[1]) << 8) | (uint32(p[2]) << 16) | (uint32(p[3]) << 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32 v;
+        std::memcpy(&v, p, 4);
+        return v;
+    } else {
+        return uint32(p[0]) | (uint32(p[1]) << 8) | (uint32(p[2]) << 16) | (uint32(p[3]) << 24);
+    }
 }
 
 inline void Store32(unsigned char* p, uint32 v) noexcept {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 4);
+    } else {
+        p[0] = static_cast<unsigned char>(v);
+        p[1] = static_cast<unsigned char>(v >> 8);
+        p[2] = static_cast<unsigned char>(v >> 16);
+        p[3] = static_cast<unsigned char>(v >> 24);
+    }
 }
 
 inline float LoadFloat(const unsigned char* p) noexcept { return std::bit_cast<float>(Load32(p)); }

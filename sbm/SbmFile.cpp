@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,7 +62,15 @@ void SbmFile::ThrowReadWriteError() const { throw Exception(table->ReadWriteErro
 
 void SbmFile::InstallBuffer() {
     buffer = std::make_unique<unsigned char[]>(kBufferSize);
-    std::setvbuf(stream, reinterpret_cast<char*>(buffer.get()), _IOFBF, kBufferSize);
+    pending = 0;
+    if (writing) std::setvbuf(stream, nullptr, _IONBF, 0);
+    else std::setvbuf(stream, reinterpret_cast<char*>(buffer.get()), _IOFBF, kBufferSize);
+}
+
+void SbmFile::Flush() {
+    const std::size_t n = pending;
+    pending = 0;
+    if (n > 0 && std::fwrite(buffer.get(), 1, n, stream) != n) ThrowReadWriteError();
 }
 
 void SbmFile::OpenForReading(const wchar_t* fileName, IHost* hostServices, Translations* messages) {
@@ -142,7 +151,25 @@ void SbmFile::Read(void* destination, std::size_t n) {
 
 void SbmFile::Write(const void* source, std::size_t n) {
     if (n == 0) return;
-    if (stream == nullptr || std::fwrite(source, 1, n, stream) != n) ThrowReadWriteError();
+    if (stream == nullptr) ThrowReadWriteError();
+    if (pending + n <= kBufferSize) {
+        std::memcpy(buffer.get() + pending, source, n);
+        pending += n;
+        return;
+    }
+    Flush();
+    if (n < kBufferSize) {
+        std::memcpy(buffer.get(), source, n);
+        pending = n;
+    } else if (std::fwrite(source, 1, n, stream) != n) {
+        ThrowReadWriteError();
+    }
+}
+
+unsigned char* SbmFile::WriteSpace(std::size_t n) {
+    if (stream == nullptr || n > kBufferSize) ThrowReadWriteError();
+    if (pending + n > kBufferSize) Flush();
+    return buffer.get() + pending;
 }
 
 uint32 SbmFile::ReadUInt32() {
@@ -170,6 +197,14 @@ void SbmFile::Close() {
     if (stream == nullptr) {
         Abandon();
         return;
+    }
+    if (writing) {
+        try {
+            Flush();
+        } catch (...) {
+            Abandon();
+            throw;
+        }
     }
     std::FILE* closing = stream;
     stream = nullptr;

@@ -37,6 +37,12 @@ public:
     // Nothing happens for n = 0; a short read or write throws ReadWriteError.
     void Read(void* destination, std::size_t n);
     void Write(const void* source, std::size_t n);
+
+    // For writing: room for n bytes (at most kBufferSize) in the buffer, to
+    // be filled and then handed on with Commit(n). Lets elements be turned
+    // into file order right where they wait to be written.
+    unsigned char* WriteSpace(std::size_t n);
+    void Commit(std::size_t n) noexcept { pending += n; }
     QuorvelC_SDK_106::uint32 ReadUInt32();
     void WriteUInt32(QuorvelC_SDK_106::uint32 value);
 
@@ -57,6 +63,7 @@ public:
 private:
     [[noreturn]] void ThrowCannotAccess() const;
     void InstallBuffer();
+    void Flush();
     void Abandon() noexcept;
 
     std::FILE* stream = nullptr;
@@ -64,7 +71,10 @@ private:
     Translations* table = nullptr;
     bool writing = false;
     std::wstring path;
+    // Reading: the stream's own buffer. Writing: filled here and handed to
+    // the stream, which is then unbuffered, in whole pieces.
     std::unique_ptr<unsigned char[]> buffer;
+    std::size_t pending = 0;
 
     std::string temporaryPath; // empty when written in place
     std::string targetPath;

@@ -99,10 +99,11 @@ void SectionReader::ReadFaces(IPolyMesh& mesh, bool (IPolyMesh::*resize)(uint32)
         const unsigned char* p = chunk;
         for (uint32 i = 0; i < n; ++i, p += kFileFaceSize) {
             // Indices keep their low 31 bits; every flag is clear.
+            const uint32 a = LittleEndian::Load32(p), b = LittleEndian::Load32(p + 4), c = LittleEndian::Load32(p + 8);
             uint32* corners = faces[first + i].corners;
-            corners[0] = LittleEndian::Load32(p) << 1;
-            corners[1] = LittleEndian::Load32(p + 4) << 1;
-            corners[2] = LittleEndian::Load32(p + 8) << 1;
+            corners[0] = a << 1;
+            corners[1] = b << 1;
+            corners[2] = c << 1;
             corners[3] = 0;
         }
         first += n;
@@ -124,7 +125,8 @@ void SectionReader::ReadCageFaces(IPolyMesh& mesh) {
         file.Read(chunk, std::size_t(n) * kFileCageFaceSize);
         const unsigned char* p = chunk;
         for (uint32 i = 0; i < n; ++i, p += kFileCageFaceSize) {
-            IPolyMesh::CageFace& face = faces[first + i];
+            // Built in a local and stored whole, so that no store can alias the bytes still to load.
+            IPolyMesh::CageFace face;
             for (unsigned k = 0; k < 3; ++k) {
                 face.directions[k] = loadVector(p + 12 * k);
                 face.extrusions[k] = LittleEndian::LoadFloat(p + 36 + 4 * k);
@@ -134,6 +136,7 @@ void SectionReader::ReadCageFaces(IPolyMesh& mesh) {
             face.extrusions[3] = 0.0f;
             face.cagePositions[3] = Vector(0.0f, 0.0f, 0.0f);
             face.numCorners = 3;
+            faces[first + i] = face;
         }
         first += n;
     }

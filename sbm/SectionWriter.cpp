@@ -15,17 +15,12 @@ namespace {
 
 constexpr std::size_t kFileFaceSize = 12;
 constexpr std::size_t kFileCageFaceSize = 84;
-// Elements that change shape on the way out are assembled here in file order.
-constexpr std::size_t kScratchSize = 1008 * 1024; // a multiple of 12 and 84
+// Elements are turned into file order in pieces of at most this many bytes.
+constexpr std::size_t kPieceSize = 1008 * 1024; // a multiple of 12 and 84
 
 } // namespace
 
 SectionWriter::SectionWriter(SbmFile& file) : file(file) {}
-
-unsigned char* SectionWriter::Scratch() {
-    if (!scratch) scratch = std::make_unique<unsigned char[]>(kScratchSize);
-    return scratch.get();
-}
 
 void SectionWriter::WriteName(const IPolyMesh& mesh) {
     const std::string name = Utils::toUTF8(mesh.GetName());
@@ -40,12 +35,11 @@ void SectionWriter::WriteWords(const void* elements, uint32 count, std::size_t w
     if constexpr (std::endian::native == std::endian::little) {
         file.Write(elements, words * 4);
     } else {
-        unsigned char* chunk = Scratch();
         const auto* source = static_cast<const unsigned char*>(elements);
         for (std::size_t done = 0; done < words;) {
-            const std::size_t n = words - done < kScratchSize / 4 ? words - done : kScratchSize / 4;
-            LittleEndian::HostToFile(source + done * 4, chunk, n);
-            file.Write(chunk, n * 4);
+            const std::size_t n = words - done < kPieceSize / 4 ? words - done : kPieceSize / 4;
+            LittleEndian::HostToFile(source + done * 4, file.WriteSpace(n * 4), n);
+            file.Commit(n * 4);
             done += n;
         }
     }
@@ -54,18 +48,19 @@ void SectionWriter::WriteWords(const void* elements, uint32 count, std::size_t w
 void SectionWriter::WriteFaces(const IPolyMesh::Face* faces, uint32 count) {
     file.WriteUInt32(count);
     if (count == 0) return;
-    unsigned char* chunk = Scratch();
-    constexpr uint32 kPerChunk = kScratchSize / kFileFaceSize;
+    constexpr uint32 kPerPiece = kPieceSize / kFileFaceSize;
     for (uint32 first = 0; first < count;) {
-        const uint32 n = count - first < kPerChunk ? count - first : kPerChunk;
-        unsigned char* p = chunk;
+        const uint32 n = count - first < kPerPiece ? count - first : kPerPiece;
+        unsigned char* p = file.WriteSpace(std::size_t(n) * kFileFaceSize);
         for (uint32 i = 0; i < n; ++i, p += kFileFaceSize) {
+            // Loaded before storing: stores through p could otherwise alias the faces.
             const IPolyMesh::Face& face = faces[first + i];
-            LittleEndian::Store32(p, face.GetIndex(0));
-            LittleEndian::Store32(p + 4, face.GetIndex(1));
-            LittleEndian::Store32(p + 8, face.GetIndex(2));
+            const uint32 a = face.GetIndex(0), b = face.GetIndex(1), c = face.GetIndex(2);
+            LittleEndian::Store32(p, a);
+            LittleEndian::Store32(p + 4, b);
+            LittleEndian::Store32(p + 8, c);
         }
-        file.Write(chunk, std::size_t(n) * kFileFaceSize);
+        file.Commit(std::size_t(n) * kFileFaceSize);
         first += n;
     }
 }
@@ -73,25 +68,24 @@ void SectionWriter::WriteFaces(const IPolyMesh::Face* faces, uint32 count) {
 void SectionWriter::WriteCageFaces(const IPolyMesh::CageFace* faces, uint32 count) {
     file.WriteUInt32(count);
     if (count == 0) return;
-    unsigned char* chunk = Scratch();
-    constexpr uint32 kPerChunk = kScratchSize / kFileCageFaceSize;
+    constexpr uint32 kPerPiece = kPieceSize / kFileCageFaceSize;
     const auto storeVector = [](unsigned char* p, const Vector& v) {
         LittleEndian::StoreFloat(p, v.x);
         LittleEndian::StoreFloat(p + 4, v.y);
         LittleEndian::StoreFloat(p + 8, v.z);
     };
     for (uint32 first = 0; first < count;) {
-        const uint32 n = count - first < kPerChunk ? count - first : kPerChunk;
-        unsigned char* p = chunk;
+        const uint32 n = count - first < kPerPiece ? count - first : kPerPiece;
+        unsigned char* p = file.WriteSpace(std::size_t(n) * kFileCageFaceSize);
         for (uint32 i = 0; i < n; ++i, p += kFileCageFaceSize) {
-            const IPolyMesh::CageFace& face = faces[first + i];
+            const IPolyMesh::CageFace face = faces[first + i]; // a copy, for the same reason
             for (unsigned k = 0; k < 3; ++k) {
                 storeVector(p + 12 * k, face.directions[k]);
                 LittleEndian::StoreFloat(p + 36 + 4 * k, face.extrusions[k]);
                 storeVector(p + 48 + 12 * k, face.cagePositions[k]);
             }
         }
-        file.Write(chunk, std::size_t(n) * kFileCageFaceSize);
+        file.Commit(std::size_t(n) * kFileCageFaceSize);
         first += n;
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "quorvel/sdk/IPolyMesh.h"
 
 namespace MeshImporterExporter_sbm {
@@ -27,10 +25,7 @@ public:
     void WriteCageFaces(const IPolyMesh::CageFace* faces, uint32 count);
 
 private:
-    unsigned char* Scratch();
-
     SbmFile& file;
-    std::unique_ptr<unsigned char[]> scratch;
 };
 
 } // namespace MeshImporterExporter_sbm

@@ -1,0 +1,205 @@
+// SBM reading and writing against plain stdio on the same number of bytes,
+// on a generated 2-million-triangle mesh with every channel filled, and the
+// peak heap of an import against the size of what it reads.
+//
+// Each benchmark times its baseline and the SDK operation in the same
+// iteration and reports the ratio as a counter:
+//   BM_Export  ratio = Export time / (fopen + one fwrite of the file's bytes + fclose)
+//   BM_Import  ratio = Import time (into a new geometry, released after) /
+//                      (malloc of the file's size + fopen + one fread + fclose + free)
+//   BM_ImportPeakHeap  ratio = most heap bytes live during Import / bytes of the channels read
+// The file stays in the page cache between iterations (warm cache); before
+// each timed write the earlier writes are synced to disk.
+// Heap is counted by replacing the global operator new and delete in this
+// program: every allocation of the SDK, the streams' 4 MiB buffer included,
+// goes through them.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "generate/Shapes.h"
+#include "quorvel/HostGeometry.h"
+#include "quorvel/HostString.h"
+#include "quorvel/sbm.h"
+
+namespace {
+
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* CountedAllocate(std::size_t n) {
+    void* block = std::malloc(n + kHeader);
+    if (block == nullptr) throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = n;
+    const std::size_t now = liveBytes.fetch_add(n) + n;
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return static_cast<char*>(block) + kHeader;
+}
+
+void CountedFree(void* p) noexcept {
+    if (p == nullptr) return;
+    void* block = static_cast<char*>(p) - kHeader;
+    liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(std::size_t n) { return CountedAllocate(n); }
+void* operator new[](std::size_t n) { return CountedAllocate(n); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+
+namespace {
+
+using namespace QuorvelC_SDK_106;
+using namespace MeshImporterExporter_sbm;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+std::string Scratch(const char* name) {
+    const char* base = std::getenv("TMPDIR");
+    return std::string(base && *base ? base : "/tmp") + "/quorvel-bench-" + name;
+}
+
+// The generated mesh and its file, made once.
+struct Fixture {
+    HostGeometry geometry{nullptr, L"bench"};
+    std::string file = Scratch("mesh.sbm");
+    std::size_t fileBytes = 0;
+    Translations table{""};
+
+    Fixture() {
+        sbm_generate::ShapeOptions options;
+        options.size = 1000; // 2 000 000 triangles
+        options.tangentBasis = true;
+        options.vertexColors = true;
+        sbm_generate::GenerateShape("plane", options, *geometry.AddPolyMesh());
+        if (!Export(file).empty()) std::abort();
+        fileBytes = std::filesystem::file_size(file);
+    }
+    ~Fixture() { std::filesystem::remove(file); }
+
+    std::string Export(const std::string& path) {
+        MeshExporter_SBM exporter(nullptr, &table);
+        HostString name, error;
+        name.SetUTF8(path.c_str());
+        exporter.Export(&name, &geometry, &error, nullptr);
+        return error.GetUTF8();
+    }
+    std::string Import(IGeometry& into) {
+        MeshImporter_SBM importer(nullptr, &table);
+        HostString name, error;
+        name.SetUTF8(file.c_str());
+        importer.Import(&name, false, false, false, false, &into, &error, nullptr);
+        return error.GetUTF8();
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+// Bytes of every channel and face list that an import fills.
+double ChannelBytes(const IGeometry& g) {
+    double bytes = 0;
+    for (uint32 i = 0; i < g.GetNumPolyMeshes(); ++i) {
+        const IPolyMesh& m = *g.GetPolyMesh(i);
+        bytes += 12.0 * (double(m.GetNumPositions()) + m.GetNumNormals() + m.GetNumTangents() + m.GetNumBinormals());
+        bytes += 8.0 * m.GetNumUVs() + 4.0 * m.GetNumVertexColors();
+        bytes += 16.0 * (double(m.GetNumPositionFaces()) + m.GetNumNormalFaces() + m.GetNumTangentFaces() +
+                         m.GetNumBinormalFaces() + m.GetNumUVFaces());
+        bytes += 116.0 * m.GetNumCageFaces();
+    }
+    return bytes;
+}
+
+void BM_Export(benchmark::State& state) {
+    Fixture& f = Shared();
+    const std::vector<char> bytes(f.fileBytes, 'x');
+    const std::string plain = Scratch("plain.bin"), written = Scratch("written.sbm");
+    double baseline = 0, measured = 0;
+    for (auto _ : state) {
+        // Earlier writes go to disk first, so that their writeback does not
+        // land in either timed part.
+        ::sync();
+        auto start = Clock::now();
+        std::FILE* out = std::fopen(plain.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        baseline += Seconds(start);
+
+        ::sync();
+        start = Clock::now();
+        if (!f.Export(written).empty()) state.SkipWithError("export failed");
+        const double t = Seconds(start);
+        measured += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["ratio"] = measured / baseline;
+    state.counters["MB"] = double(f.fileBytes) / 1e6;
+    std::filesystem::remove(plain);
+    std::filesystem::remove(written);
+}
+
+void BM_Import(benchmark::State& state) {
+    Fixture& f = Shared();
+    double baseline = 0, measured = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        char* memory = static_cast<char*>(std::malloc(f.fileBytes));
+        std::FILE* in = std::fopen(f.file.c_str(), "rb");
+        if (std::fread(memory, 1, f.fileBytes, in) != f.fileBytes) state.SkipWithError("short read");
+        std::fclose(in);
+        benchmark::DoNotOptimize(memory);
+        std::free(memory);
+        baseline += Seconds(start);
+
+        start = Clock::now();
+        {
+            HostGeometry g(nullptr, L"read");
+            if (!f.Import(g).empty()) state.SkipWithError("import failed");
+        }
+        const double t = Seconds(start);
+        measured += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["ratio"] = measured / baseline;
+}
+
+void BM_ImportPeakHeap(benchmark::State& state) {
+    Fixture& f = Shared();
+    double ratio = 0;
+    for (auto _ : state) {
+        HostGeometry g(nullptr, L"read");
+        const std::size_t before = liveBytes.load();
+        peakBytes.store(before);
+        if (!f.Import(g).empty()) state.SkipWithError("import failed");
+        ratio = double(peakBytes.load() - before) / ChannelBytes(g);
+    }
+    state.counters["ratio"] = ratio;
+}
+
+BENCHMARK(BM_Export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_ImportPeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
