@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -117,6 +118,31 @@ TEST(SbmWriter, RoundTripKeepsEveryChannelAndDropsWhatTheFileCannotHold) {
             EXPECT_EQ(b.extrusions[3], 0.0f);
         }
     }
+}
+
+TEST(SbmWriter, RoundTripOfSectionsLargerThanEveryBuffer) {
+    // Sections of several MiB cross the file buffer, the conversion pieces
+    // and the reader's chunks at many points.
+    HostGeometry written(nullptr, L"w");
+    IPolyMesh& w = *written.AddPolyMesh();
+    Fill(w, L"big", 400000, 0.25f);
+    ScratchFolder folder;
+    ASSERT_EQ(Export(folder.File("big.sbm"), written), "");
+    HostGeometry read(nullptr, L"r");
+    ASSERT_EQ(Import(folder.File("big.sbm"), read), "");
+    const IPolyMesh& r = *read.GetPolyMesh(0);
+    ASSERT_EQ(r.GetNumPositions(), 400000u);
+    ASSERT_EQ(r.GetNumCageFaces(), w.GetNumCageFaces());
+    EXPECT_EQ(std::memcmp(r.GetPositions(), w.GetPositions(), 400000 * sizeof(Vector)), 0);
+    EXPECT_EQ(std::memcmp(r.GetBinormals(), w.GetBinormals(), 400000 * sizeof(Vector)), 0);
+    EXPECT_EQ(std::memcmp(r.GetVertexColors(), w.GetVertexColors(), 400000 * sizeof(uint32)), 0);
+    for (uint32 f = 0; f < w.GetNumPositionFaces(); f += 997) {
+        ASSERT_EQ(r.GetUVFace(f)->GetIndex(2), w.GetUVFace(f)->GetIndex(2)) << f;
+        ASSERT_EQ(r.GetCageFace(f)->cagePositions[2], w.GetCageFace(f)->cagePositions[2]) << f;
+    }
+    const uint32 last = w.GetNumPositionFaces() - 1;
+    EXPECT_EQ(r.GetCageFace(last)->extrusions[2], w.GetCageFace(last)->extrusions[2]);
+    EXPECT_EQ(r.GetBinormalFace(last)->GetIndex(0), w.GetBinormalFace(last)->GetIndex(0));
 }
 
 TEST(SbmWriter, WritesTheExactBytesOfVersion4) {
