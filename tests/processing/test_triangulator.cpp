@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,73 @@ TEST(GeometryTriangulate, ReplacesEveryMeshAndKeepsTheOneThatFails) {
         EXPECT_EQ(mesh.GetNumPositions(), 5u);
         EXPECT_EQ(mesh.GetGeometry(), &geometry);
     }
+}
+
+// Random small meshes with arbitrary face words and list lengths, as a file
+// nobody checked might give: no operation may read or write out of bounds
+// (the sanitizer build watches), and one that fails leaves its mesh alone.
+TEST(HostileMeshes, NeverReachOutsideTheChannels) {
+    std::mt19937 random(20261222);
+    const auto pick = [&](uint32 n) { return uint32(random() % n); };
+    // A corner word for a channel of n elements: mostly in range, sometimes
+    // just past the end or anywhere; the flag bit (the quad flag in corner 0)
+    // is random.
+    const auto word = [&](uint32 n) -> uint32 {
+        const uint32 roll = pick(16);
+        const uint32 index = roll == 0 ? uint32(random()) >> 1 : roll == 1 ? n : pick(n == 0 ? 1 : n);
+        return (index << 1) | pick(2);
+    };
+    IPolyMesh::CageFace cage;
+    for (unsigned k = 0; k < 4; ++k) {
+        cage.directions[k] = cage.cagePositions[k] = Vector(0, 0, 1);
+        cage.extrusions[k] = 1;
+    }
+    cage.numCorners = 3;
+    HostGeometry geometry(nullptr, L"m");
+    Triangulator_Default triangulator(nullptr);
+    int failures = 0;
+    for (int round = 0; round < 3000; ++round) {
+        IPolyMesh& mesh = *geometry.AddPolyMesh();
+        mesh.ResizePositions(pick(6));
+        mesh.ResizeUVs(pick(6));
+        for (uint32 i = 0; i < mesh.GetNumPositions(); ++i)
+            mesh.SetPosition(i, Vector(float(pick(2)), float(pick(2)), 0)); // many ties
+        for (uint32 i = 0; i < mesh.GetNumUVs(); ++i)
+            mesh.SetUV(i, Vector2(float(pick(3)), float(pick(3))));
+        const uint32 faces = pick(5);
+        const auto fill = [&](bool (IPolyMesh::*resize)(uint32), Face* (IPolyMesh::*get)(), uint32 n, uint32 size) {
+            (mesh.*resize)(n);
+            for (uint32 i = 0; i < n; ++i)
+                for (uint32& w : ((mesh.*get)())[i].corners)
+                    w = word(size);
+        };
+        const auto length = [&] { return pick(6) == 0 ? pick(5) : faces; }; // sometimes not matching
+        fill(&IPolyMesh::ResizePositionFaces, &IPolyMesh::GetPositionFaces, faces, mesh.GetNumPositions());
+        fill(&IPolyMesh::ResizeUVFaces, &IPolyMesh::GetUVFaces, length(), mesh.GetNumUVs());
+        fill(&IPolyMesh::ResizeNormalFaces, &IPolyMesh::GetNormalFaces, pick(3) == 0 ? 0 : length(), 4);
+        mesh.ResizeCageFaces(pick(3) == 0 ? 0 : length());
+        for (uint32 i = 0; i < mesh.GetNumCageFaces(); ++i)
+            mesh.SetCageFace(i, cage);
+
+        const int operation = round % 3;
+        const MeshBytes before(mesh);
+        HostString error;
+        IPolyMesh& target = *geometry.AddPolyMesh();
+        if (operation == 0) mesh.AverageNormals(error, nullptr);
+        if (operation == 1) mesh.HardenNormals(error, nullptr);
+        if (operation == 2) {
+            triangulator.useShortestDiagonal = pick(4) != 0;
+            triangulator.Triangulate(&mesh, &target, &error, nullptr);
+        }
+        if (!error.IsEmpty()) {
+            ++failures;
+            EXPECT_TRUE(MeshBytes(mesh) == before) << round << ": " << error.GetUTF8();
+        }
+        geometry.ReleaseMeshes();
+    }
+    // Both outcomes are well represented.
+    EXPECT_GT(failures, 300);
+    EXPECT_LT(failures, 2700);
 }
 
 } // namespace
