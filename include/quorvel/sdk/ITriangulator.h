@@ -15,8 +15,7 @@ public:
     uint32 GetPluginType() const override { return kTriangulatorKind; }
     // Fills the empty target with the triangulated form of source, every
     // channel and face list carried over. The data move rather than copy:
-    // the default triangulator leaves source empty on success, and whole
-    // after a failure it reports.
+    // the default triangulator leaves source empty on success.
     virtual void Triangulate(IPolyMesh* source, IPolyMesh* target, IString* error, IProgressCallback* progress) = 0;
 };
 
