@@ -85,6 +85,21 @@ TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
     EXPECT_EQ(err, "sbm: broken.sbm: R/W read error broken.sbm\n");
 }
 
+TEST_F(SbmTool, ShowsProgressOnlyOnATerminalAndNotWhenQuiet) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to provide a terminal";
+    // script(1) runs the tool on a pseudo-terminal and copies what it printed.
+    const auto onTerminal = [&](const std::string& arguments) {
+        const std::string command = "cd '" + folder.string() + "' && script -qec \"'" SBM_TOOL_PATH "' " + arguments +
+                                    "\" /dev/null >terminal.txt 2>&1 </dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+        return Slurp(Path("terminal.txt"));
+    };
+    const std::string shown = onTerminal("generate cube c.sbm --size 2");
+    EXPECT_NE(shown.find("Writting SBM file c.sbm ..."), std::string::npos) << shown;
+    EXPECT_EQ(onTerminal("--quiet generate cube c.sbm --size 2"), "");
+    EXPECT_EQ(onTerminal("generate cube c.sbm --size 2 -q"), "");
+}
+
 TEST_F(SbmTool, InfoJsonDescribesEveryFile) {
     ASSERT_EQ(Run("generate torus t.sbm --size 3 --no-normals --colors"), 0) << err;
     ASSERT_EQ(Run("generate plane p.sbm --size 2 --name Ground"), 0) << err;
