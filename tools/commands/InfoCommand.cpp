@@ -104,9 +104,12 @@ void PrintText(const ordered_json& file) {
                        std::to_string(file["meshCount"].get<uint32>()) + " mesh(es)\n";
     uint32 index = 0;
     for (const auto& mesh : file["meshes"]) {
-        text += "  mesh " + std::to_string(index++) + " \"" + mesh["name"].get<std::string>() + "\"\n   ";
-        for (const auto& [section, count] : mesh["counts"].items())
-            text += " " + section + " " + std::to_string(count.get<uint32>());
+        text += "  mesh " + std::to_string(index++) + " \"" + mesh["name"].get<std::string>() + "\"\n    ";
+        const char* separator = "";
+        for (const auto& [section, count] : mesh["counts"].items()) {
+            text += separator + section + " " + std::to_string(count.get<uint32>());
+            separator = ", ";
+        }
         text += "\n    bounds " + BoundsText(mesh["bounds"]) + ", memory " +
                 NumberText(mesh["memoryMiB"].get<float>()) + " MiB\n";
     }
