@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,12 @@ using mikktspace::CornerArrays;
 using mikktspace::CornerEntry;
 using mikktspace::FaceEntry;
 
+// The generator's result room: tangent, bitangent, magS, magT, in a row.
+static_assert(offsetof(CornerEntry, bitangent) == offsetof(CornerEntry, tangent) + 3 * sizeof(float) &&
+                  offsetof(CornerEntry, magS) == offsetof(CornerEntry, tangent) + 6 * sizeof(float) &&
+                  offsetof(CornerEntry, magT) == offsetof(CornerEntry, tangent) + 7 * sizeof(float),
+              "the corner's tangent fields must form the generator's result room");
+
 // The generator's view of the corner arrays; writes the results back into them.
 class CornerSource final : public mikktspace::MikkTSpaceSource {
 public:
@@ -38,11 +45,13 @@ public:
     }
     bool GetFlatCorners(mikktspace::FlatCorners& flat) const override {
         // Every face has 3 or 4 corners, so generator slots are corner indices.
-        const CornerEntry* c = a.corners.data();
+        CornerEntry* c = a.corners.data();
         flat.position = &c->position;
         flat.normal = &c->normal;
         flat.texcoord = &c->texcoord;
-        flat.positionStride = flat.normalStride = flat.texcoordStride = sizeof(CornerEntry);
+        // The generator keeps its results in the corners' own tangent fields.
+        flat.tspace = &c->tangent;
+        flat.positionStride = flat.normalStride = flat.texcoordStride = flat.tspaceStride = sizeof(CornerEntry);
         return true;
     }
     void SetTSpace(const float t[3], const float b[3], float magS, float magT, bool orientationPreserving, int f,

@@ -126,13 +126,56 @@ struct Group {
     bool orientPreserving;
 };
 
+// One corner's tangent space, laid out as the result room of FlatCorners.
 struct TSpace {
     V3 os{1.0f, 0.0f, 0.0f};
-    float magS = 1.0f;
     V3 ot{0.0f, 1.0f, 0.0f};
+    float magS = 1.0f;
     float magT = 1.0f;
-    int counter = 0;
-    bool orient = false;
+};
+static_assert(sizeof(TSpace) == 8 * sizeof(float), "TSpace must match the result room layout");
+
+// The results per slot: the tangent space records, in the source's room or in
+// a buffer of our own, and a state byte per slot giving how many triangle
+// corners have written the slot so far (0: it still reads as the default) and
+// the orientation of the last one.
+class TSpaceStore {
+public:
+    void Prepare(const FlatCorners& flat, int slots) {
+        const std::size_t n = static_cast<std::size_t>(slots);
+        state_.Allocate(n);
+        std::memset(state_.Data(), 0, n);
+        if (flat.tspace != nullptr) {
+            base_ = static_cast<unsigned char*>(flat.tspace);
+            stride_ = flat.tspaceStride;
+        } else {
+            own_.Allocate(n * 8);
+            base_ = reinterpret_cast<unsigned char*>(own_.Data());
+            stride_ = sizeof(TSpace);
+        }
+    }
+    int Writes(int s) const { return state_[static_cast<std::size_t>(s)] & 3; }
+    bool Orient(int s) const { return (state_[static_cast<std::size_t>(s)] & 4) != 0; }
+    TSpace Get(int s) const {
+        TSpace t;
+        if (Writes(s) != 0) std::memcpy(&t, Record(s), sizeof t);
+        return t;
+    }
+    void Put(int s, const TSpace& t, int writes, bool orient) {
+        std::memcpy(Record(s), &t, sizeof t);
+        state_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(writes | (orient ? 4 : 0));
+    }
+    void Copy(int dst, int src) {
+        if (Writes(src) != 0) std::memcpy(Record(dst), Record(src), sizeof(TSpace));
+        state_[static_cast<std::size_t>(dst)] = state_[static_cast<std::size_t>(src)];
+    }
+
+private:
+    unsigned char* Record(int s) const { return base_ + static_cast<std::size_t>(s) * stride_; }
+    unsigned char* base_ = nullptr;
+    std::size_t stride_ = 0;
+    Buffer<float> own_;
+    Buffer<std::uint8_t> state_;
 };
 
 struct Edge {
@@ -155,15 +198,16 @@ struct WeldVertex {
 
 class Generator {
 public:
-    Generator(MikkTSpaceSource& src, const Corners& corners, int faceCount, int triangleCount, int slotCount)
-        : src_(src), c_(corners), faceCount_(faceCount), totalTris_(triangleCount), slotCount_(slotCount) {}
+    Generator(MikkTSpaceSource& src, const FlatCorners& flat, const Corners& corners, int faceCount, int triangleCount,
+              int slotCount)
+        : src_(src), flat_(flat), c_(corners), faceCount_(faceCount), totalTris_(triangleCount), slotCount_(slotCount) {
+    }
 
     void Run(float thresholdCos, const V3& firstPosition) {
         BuildTriangleList();
         Weld(firstPosition);
-        MarkDegenerates();
         MoveDegeneratesBack();
-        InitTriangles();
+        UnifyQuadOrientation();
         BuildNeighbours();
         BuildGroups();
         BuildTSpaces(thresholdCos);
@@ -173,9 +217,13 @@ public:
 
 private:
     // --- triangles -------------------------------------------------------
+    // Lists the triangles with their corner slots, marks the degenerate ones
+    // and derives the others' tangent directions. Everything here depends only
+    // on corner values, which welding keeps, so it reads the slots directly.
     void BuildTriangleList() {
         tri_.Allocate(static_cast<std::size_t>(totalTris_) * 3);
         info_.Allocate(static_cast<std::size_t>(totalTris_));
+        degenerateCount_ = 0;
         int slot = 0, t = 0;
         for (int f = 0; f < faceCount_; ++f) {
             const int n = src_.GetNumVerticesOfFace(f);
@@ -191,6 +239,7 @@ private:
                 tri_[static_cast<std::size_t>(t) * 3 + 0] = slot + a;
                 tri_[static_cast<std::size_t>(t) * 3 + 1] = slot + b;
                 tri_[static_cast<std::size_t>(t) * 3 + 2] = slot + cc;
+                Derive(ti, slot + a, slot + b, slot + cc);
                 ++t;
             };
             if (n == 3) {
@@ -221,6 +270,46 @@ private:
                 }
             }
             slot += n;
+        }
+        goodTris_ = totalTris_ - degenerateCount_;
+    }
+
+    // Degenerate flag, or the tangent directions, magnitudes and orientation
+    // of the triangle with corner slots a, b, c.
+    void Derive(TriInfo& ti, int a, int b, int c) {
+        for (int i = 0; i < 3; ++i) {
+            ti.neighbour[i] = -1;
+            ti.group[i] = -1;
+        }
+        const V3 v1 = c_.Position(a), v2 = c_.Position(b), v3 = c_.Position(c);
+        if (Equal(v1, v2) || Equal(v1, v3) || Equal(v2, v3)) {
+            ti.flags |= kDegenerate;
+            ++degenerateCount_;
+            return;
+        }
+        ti.os = {0.0f, 0.0f, 0.0f};
+        ti.ot = {0.0f, 0.0f, 0.0f};
+        ti.magS = 0.0f;
+        ti.magT = 0.0f;
+        ti.flags |= kGroupWithAny;
+
+        const V3 t1 = c_.TexCoord(a), t2 = c_.TexCoord(b), t3 = c_.TexCoord(c);
+        const float t21x = t2.x - t1.x, t21y = t2.y - t1.y;
+        const float t31x = t3.x - t1.x, t31y = t3.y - t1.y;
+        const V3 d1 = Sub(v2, v1), d2 = Sub(v3, v1);
+        const float signedArea = t21x * t31y - t21y * t31x;
+        const V3 os = Sub(Scale(t31y, d1), Scale(t21y, d2));
+        const V3 ot = Add(Scale(-t31x, d1), Scale(t21x, d2));
+        if (signedArea > 0) ti.flags |= kOrientPreserving;
+        if (NotZero(signedArea)) {
+            const float absArea = std::fabs(signedArea);
+            const float lenOs = Length(os), lenOt = Length(ot);
+            const float sign = (ti.flags & kOrientPreserving) == 0 ? -1.0f : 1.0f;
+            if (NotZero(lenOs)) ti.os = Scale(sign / lenOs, os);
+            if (NotZero(lenOt)) ti.ot = Scale(sign / lenOt, ot);
+            ti.magS = lenOs / absArea;
+            ti.magT = lenOt / absArea;
+            if (NotZero(ti.magS) && NotZero(ti.magT)) ti.flags &= static_cast<std::uint8_t>(~kGroupWithAny);
         }
     }
 
@@ -362,20 +451,6 @@ private:
     }
 
     // --- degenerate triangles ---------------------------------------------
-    void MarkDegenerates() {
-        degenerateCount_ = 0;
-        for (int t = 0; t < totalTris_; ++t) {
-            const V3 p0 = c_.Position(tri_[static_cast<std::size_t>(t) * 3 + 0]);
-            const V3 p1 = c_.Position(tri_[static_cast<std::size_t>(t) * 3 + 1]);
-            const V3 p2 = c_.Position(tri_[static_cast<std::size_t>(t) * 3 + 2]);
-            if (Equal(p0, p1) || Equal(p0, p2) || Equal(p1, p2)) {
-                info_[static_cast<std::size_t>(t)].flags |= kDegenerate;
-                ++degenerateCount_;
-            }
-        }
-        goodTris_ = totalTris_ - degenerateCount_;
-    }
-
     bool IsDegenerate(int t) const { return (info_[static_cast<std::size_t>(t)].flags & kDegenerate) != 0; }
 
     void SwapTriangles(int a, int b) {
@@ -425,41 +500,8 @@ private:
         return area < 0 ? -area : area;
     }
 
-    void InitTriangles() {
-        for (int f = 0; f < goodTris_; ++f) {
-            TriInfo& ti = info_[static_cast<std::size_t>(f)];
-            for (int i = 0; i < 3; ++i) {
-                ti.neighbour[i] = -1;
-                ti.group[i] = -1;
-            }
-            ti.os = {0.0f, 0.0f, 0.0f};
-            ti.ot = {0.0f, 0.0f, 0.0f};
-            ti.magS = 0.0f;
-            ti.magT = 0.0f;
-            ti.flags |= kGroupWithAny;
-
-            const int* tv = &tri_[static_cast<std::size_t>(f) * 3];
-            const V3 v1 = c_.Position(tv[0]), v2 = c_.Position(tv[1]), v3 = c_.Position(tv[2]);
-            const V3 t1 = c_.TexCoord(tv[0]), t2 = c_.TexCoord(tv[1]), t3 = c_.TexCoord(tv[2]);
-            const float t21x = t2.x - t1.x, t21y = t2.y - t1.y;
-            const float t31x = t3.x - t1.x, t31y = t3.y - t1.y;
-            const V3 d1 = Sub(v2, v1), d2 = Sub(v3, v1);
-            const float signedArea = t21x * t31y - t21y * t31x;
-            const V3 os = Sub(Scale(t31y, d1), Scale(t21y, d2));
-            const V3 ot = Add(Scale(-t31x, d1), Scale(t21x, d2));
-            if (signedArea > 0) ti.flags |= kOrientPreserving;
-            if (NotZero(signedArea)) {
-                const float absArea = std::fabs(signedArea);
-                const float lenOs = Length(os), lenOt = Length(ot);
-                const float sign = (ti.flags & kOrientPreserving) == 0 ? -1.0f : 1.0f;
-                if (NotZero(lenOs)) ti.os = Scale(sign / lenOs, os);
-                if (NotZero(lenOt)) ti.ot = Scale(sign / lenOt, ot);
-                ti.magS = lenOs / absArea;
-                ti.magT = lenOt / absArea;
-                if (NotZero(ti.magS) && NotZero(ti.magT)) ti.flags &= static_cast<std::uint8_t>(~kGroupWithAny);
-            }
-        }
-        // The two halves of a healthy quad get one orientation.
+    // The two halves of a healthy quad get one orientation.
+    void UnifyQuadOrientation() {
         for (int t = 0; t < goodTris_ - 1;) {
             TriInfo& a = info_[static_cast<std::size_t>(t)];
             TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
@@ -746,10 +788,7 @@ private:
     static TSpace Average(const TSpace& a, const TSpace& b) {
         TSpace r;
         if (a.magS == b.magS && a.magT == b.magT && Equal(a.os, b.os) && Equal(a.ot, b.ot)) {
-            r.magS = a.magS;
-            r.magT = a.magT;
-            r.os = a.os;
-            r.ot = a.ot;
+            r = a;
         } else {
             r.magS = 0.5f * (a.magS + b.magS);
             r.magT = 0.5f * (a.magT + b.magT);
@@ -761,19 +800,48 @@ private:
         return r;
     }
 
+    // One group member as the averaging sees it: its directions projected
+    // into the plane of the group vertex's normal, and its corner there.
+    struct Member {
+        V3 os, ot;
+        int tri;
+        int corner; // triangle corner at the group vertex
+    };
+
+    // Whether members a and b join each other's sub-group (symmetric).
+    bool Joins(const Member& a, const Member& b, float thresholdCos) const {
+        const TriInfo& ta = info_[static_cast<std::size_t>(a.tri)];
+        const TriInfo& tb = info_[static_cast<std::size_t>(b.tri)];
+        if (((ta.flags | tb.flags) & kGroupWithAny) != 0 || ta.face == tb.face) return true;
+        return Dot(a.os, b.os) > thresholdCos && Dot(a.ot, b.ot) > thresholdCos;
+    }
+
+    // Adds a sub-group's space to the slot of member m's corner: the first
+    // write stores it, the second averages it with the first.
+    void Store(const Member& m, const TSpace& space, bool orient) {
+        const TriInfo& ti = info_[static_cast<std::size_t>(m.tri)];
+        const int slot = ti.tspaceOffset + ti.faceCorner[m.corner];
+        if (results_.Writes(slot) == 1)
+            results_.Put(slot, Average(results_.Get(slot), space), 2, orient);
+        else
+            results_.Put(slot, space, 1, orient);
+    }
+
+    // Each member's sub-group is the set of members it joins, taken in
+    // ascending triangle order; every distinct sub-group is averaged once and
+    // its space goes to the corners of the members that chose it.
     void BuildTSpaces(float thresholdCos) {
-        tspace_.assign(static_cast<std::size_t>(slotCount_), TSpace{});
+        results_.Prepare(flat_, slotCount_);
         int largest = 0;
         for (const Group& g : groups_)
             largest = std::max(largest, g.memberCount);
         if (largest == 0) return;
 
-        std::vector<V3> projOs(static_cast<std::size_t>(largest)), projOt(static_cast<std::size_t>(largest));
+        std::vector<Member> members(static_cast<std::size_t>(largest));
+        std::vector<int> order(static_cast<std::size_t>(largest)); // members by ascending triangle
         std::vector<int> selected(static_cast<std::size_t>(largest));
-        std::vector<int> subStart, subCount; // sub-groups of the current group
-        std::vector<int> subMembers;
+        std::vector<int> subStart, subCount, subMembers; // distinct sub-groups of the current group
         std::vector<TSpace> subSpace;
-        std::vector<int> sortedAll;
 
         for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
             const Group& grp = groups_[static_cast<std::size_t>(g)];
@@ -782,47 +850,51 @@ private:
             // The normal at the group vertex; every member reads the same one.
             const V3 n = c_.Normal(grp.vertex);
             for (int j = 0; j < k; ++j) {
+                Member& mj = members[static_cast<std::size_t>(j)];
                 const TriInfo& tj = info_[static_cast<std::size_t>(mem[j])];
-                V3 os = Project(tj.os, n);
-                if (NotZero(os)) os = Normalized(os);
-                V3 ot = Project(tj.ot, n);
-                if (NotZero(ot)) ot = Normalized(ot);
-                projOs[static_cast<std::size_t>(j)] = os;
-                projOt[static_cast<std::size_t>(j)] = ot;
+                mj.os = Project(tj.os, n);
+                if (NotZero(mj.os)) mj.os = Normalized(mj.os);
+                mj.ot = Project(tj.ot, n);
+                if (NotZero(mj.ot)) mj.ot = Normalized(mj.ot);
+                mj.tri = mem[j];
+                mj.corner = CornerOf(mem[j], grp.vertex);
+                // Insertion into the triangle order; groups are small.
+                int p = j;
+                for (; p > 0 && members[static_cast<std::size_t>(order[static_cast<std::size_t>(p) - 1])].tri > mj.tri;
+                     --p)
+                    order[static_cast<std::size_t>(p)] = order[static_cast<std::size_t>(p) - 1];
+                order[static_cast<std::size_t>(p)] = j;
             }
-            bool haveSortedAll = false;
+
+            // Usually every member joins every other: then there is one
+            // sub-group, the whole group.
+            bool allJoin = true;
+            for (int a = 0; a < k && allJoin; ++a)
+                for (int b = a + 1; b < k; ++b)
+                    if (!Joins(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)],
+                               thresholdCos)) {
+                        allJoin = false;
+                        break;
+                    }
+            if (allJoin) {
+                const TSpace space = Evaluate(members.data(), order.data(), k, n);
+                for (int m = 0; m < k; ++m)
+                    Store(members[static_cast<std::size_t>(m)], space, grp.orientPreserving);
+                continue;
+            }
+
             subStart.clear();
             subCount.clear();
             subMembers.clear();
             subSpace.clear();
-
             for (int m = 0; m < k; ++m) {
-                const int f = mem[m];
-                const TriInfo& tf = info_[static_cast<std::size_t>(f)];
-                const int index = tf.group[0] == g ? 0 : (tf.group[1] == g ? 1 : 2);
+                const Member& mm = members[static_cast<std::size_t>(m)];
                 int count = 0;
-                for (int j = 0; j < k; ++j) {
-                    const int t = mem[j];
-                    const TriInfo& tt = info_[static_cast<std::size_t>(t)];
-                    const bool any = ((tf.flags | tt.flags) & kGroupWithAny) != 0;
-                    const bool sameFace = tf.face == tt.face;
-                    const float cosS = Dot(projOs[static_cast<std::size_t>(m)], projOs[static_cast<std::size_t>(j)]);
-                    const float cosT = Dot(projOt[static_cast<std::size_t>(m)], projOt[static_cast<std::size_t>(j)]);
-                    if (any || sameFace || (cosS > thresholdCos && cosT > thresholdCos))
-                        selected[static_cast<std::size_t>(count++)] = t;
+                for (int o = 0; o < k; ++o) {
+                    const int j = order[static_cast<std::size_t>(o)];
+                    if (j == m || Joins(mm, members[static_cast<std::size_t>(j)], thresholdCos))
+                        selected[static_cast<std::size_t>(count++)] = j;
                 }
-                if (count == k) {
-                    // Everything joined, the usual case: the sorted group.
-                    if (!haveSortedAll) {
-                        sortedAll.assign(mem, mem + k);
-                        std::sort(sortedAll.begin(), sortedAll.end());
-                        haveSortedAll = true;
-                    }
-                    std::copy(sortedAll.begin(), sortedAll.end(), selected.begin());
-                } else {
-                    std::sort(selected.begin(), selected.begin() + count);
-                }
-
                 int l = 0;
                 const int subs = static_cast<int>(subStart.size());
                 for (; l < subs; ++l)
@@ -834,43 +906,29 @@ private:
                     subStart.push_back(static_cast<int>(subMembers.size()));
                     subCount.push_back(count);
                     subMembers.insert(subMembers.end(), selected.begin(), selected.begin() + count);
-                    subSpace.push_back(Evaluate(selected.data(), count, grp.vertex));
+                    subSpace.push_back(Evaluate(members.data(), selected.data(), count, n));
                 }
-
-                TSpace& out = tspace_[static_cast<std::size_t>(tf.tspaceOffset + tf.faceCorner[index])];
-                if (out.counter == 1) {
-                    out = Average(out, subSpace[static_cast<std::size_t>(l)]);
-                    out.counter = 2;
-                } else {
-                    out = subSpace[static_cast<std::size_t>(l)];
-                    out.counter = 1;
-                }
-                out.orient = grp.orientPreserving;
+                Store(mm, subSpace[static_cast<std::size_t>(l)], grp.orientPreserving);
             }
         }
     }
 
-    // Angle-weighted average of the sub-group's projected directions.
-    TSpace Evaluate(const int* members, int count, int vertex) const {
+    // Angle-weighted average of the projected directions of the members
+    // listed in pick (ascending triangle order); n is the group vertex's normal.
+    TSpace Evaluate(const Member* members, const int* pick, int count, const V3& n) const {
         TSpace r;
         r.os = {0.0f, 0.0f, 0.0f};
         r.ot = {0.0f, 0.0f, 0.0f};
         r.magS = 0.0f;
         r.magT = 0.0f;
         float angleSum = 0.0f;
-        for (int m = 0; m < count; ++m) {
-            const int f = members[m];
-            const TriInfo& tf = info_[static_cast<std::size_t>(f)];
+        for (int p = 0; p < count; ++p) {
+            const Member& m = members[pick[p]];
+            const TriInfo& tf = info_[static_cast<std::size_t>(m.tri)];
             if ((tf.flags & kGroupWithAny) != 0) continue;
-            const int i = CornerOf(f, vertex);
-            const V3 n = c_.Normal(tri_[static_cast<std::size_t>(f) * 3 + i]);
-            V3 os = Project(tf.os, n);
-            if (NotZero(os)) os = Normalized(os);
-            V3 ot = Project(tf.ot, n);
-            if (NotZero(ot)) ot = Normalized(ot);
-            const float angle = CornerAngle(f, i, n);
-            r.os = Add(r.os, Scale(angle, os));
-            r.ot = Add(r.ot, Scale(angle, ot));
+            const float angle = CornerAngle(m.tri, m.corner, n);
+            r.os = Add(r.os, Scale(angle, m.os));
+            r.ot = Add(r.ot, Scale(angle, m.ot));
             r.magS += angle * tf.magS;
             r.magT += angle * tf.magT;
             angleSum += angle;
@@ -887,19 +945,40 @@ private:
     // --- degenerate triangles take their neighbours' spaces -----------------
     void PatchDegenerates() {
         if (degenerateCount_ > 0) {
-            // First entry in the good part of the triangle list for each welded index.
-            std::vector<int> firstUse(static_cast<std::size_t>(slotCount_), -1);
-            for (int j = goodTris_ * 3 - 1; j >= 0; --j)
-                firstUse[static_cast<std::size_t>(tri_[static_cast<std::size_t>(j)])] = j;
+            // Each corner of a degenerate triangle takes the space of the first
+            // entry of the good part of the triangle list with its welded
+            // index. Only those indices are looked up: a bit per slot marks
+            // them, and a sorted list holds their first entries.
+            std::vector<std::uint64_t> wanted((static_cast<std::size_t>(slotCount_) + 63) / 64, 0);
+            std::vector<int> keys;
+            for (int t = goodTris_; t < totalTris_; ++t) {
+                if ((info_[static_cast<std::size_t>(t)].flags & kQuadOneDegenerate) != 0) continue;
+                for (int i = 0; i < 3; ++i) {
+                    const auto v = static_cast<std::size_t>(tri_[static_cast<std::size_t>(t) * 3 + i]);
+                    if ((wanted[v / 64] & (std::uint64_t{1} << (v % 64))) != 0) continue;
+                    wanted[v / 64] |= std::uint64_t{1} << (v % 64);
+                    keys.push_back(static_cast<int>(v));
+                }
+            }
+            std::sort(keys.begin(), keys.end());
+            std::vector<int> firstUse(keys.size(), -1);
+            for (int j = 0; j < goodTris_ * 3; ++j) {
+                const auto v = static_cast<std::size_t>(tri_[static_cast<std::size_t>(j)]);
+                if ((wanted[v / 64] & (std::uint64_t{1} << (v % 64))) == 0) continue;
+                wanted[v / 64] &= ~(std::uint64_t{1} << (v % 64)); // later entries come second
+                firstUse[static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), static_cast<int>(v)) -
+                                                  keys.begin())] = j;
+            }
             for (int t = goodTris_; t < totalTris_; ++t) {
                 const TriInfo& ti = info_[static_cast<std::size_t>(t)];
                 if ((ti.flags & kQuadOneDegenerate) != 0) continue;
                 for (int i = 0; i < 3; ++i) {
-                    const int j = firstUse[static_cast<std::size_t>(tri_[static_cast<std::size_t>(t) * 3 + i])];
+                    const int v = tri_[static_cast<std::size_t>(t) * 3 + i];
+                    const int j = firstUse[static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), v) -
+                                                                    keys.begin())];
                     if (j < 0) continue;
                     const TriInfo& src = info_[static_cast<std::size_t>(j / 3)];
-                    tspace_[static_cast<std::size_t>(ti.tspaceOffset + ti.faceCorner[i])] =
-                        tspace_[static_cast<std::size_t>(src.tspaceOffset + src.faceCorner[j % 3])];
+                    results_.Copy(ti.tspaceOffset + ti.faceCorner[i], src.tspaceOffset + src.faceCorner[j % 3]);
                 }
             }
         }
@@ -920,8 +999,7 @@ private:
             for (int i = 0; i < 3; ++i) {
                 const int corner = ti.faceCorner[i];
                 if (Equal(c_.Position(ti.tspaceOffset + corner), dst)) {
-                    tspace_[static_cast<std::size_t>(ti.tspaceOffset + missing)] =
-                        tspace_[static_cast<std::size_t>(ti.tspaceOffset + corner)];
+                    results_.Copy(ti.tspaceOffset + missing, ti.tspaceOffset + corner);
                     break;
                 }
             }
@@ -938,15 +1016,16 @@ private:
             const int n = src_.GetNumVerticesOfFace(f);
             if (n != 3 && n != 4) continue;
             for (int v = 0; v < n; ++v, ++slot) {
-                const TSpace& ts = tspace_[static_cast<std::size_t>(slot)];
+                const TSpace ts = results_.Get(slot);
                 const float tangent[3] = {ts.os.x, ts.os.y, ts.os.z};
                 const float bitangent[3] = {ts.ot.x, ts.ot.y, ts.ot.z};
-                src_.SetTSpace(tangent, bitangent, ts.magS, ts.magT, ts.orient, f, v);
+                src_.SetTSpace(tangent, bitangent, ts.magS, ts.magT, results_.Orient(slot), f, v);
             }
         }
     }
 
     MikkTSpaceSource& src_;
+    const FlatCorners& flat_;
     const Corners& c_;
     const int faceCount_;
     const int totalTris_;
@@ -959,7 +1038,7 @@ private:
     std::vector<Group> groups_;
     Buffer<int> members_; // triangles of each group, group after group
     std::vector<int> stack_;
-    std::vector<TSpace> tspace_; // result per slot
+    TSpaceStore results_;
 };
 
 } // namespace
@@ -1019,7 +1098,7 @@ bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold) {
             first = {p[0], p[1], p[2]};
         }
 
-        Generator gen(source, corners, faceCount, static_cast<int>(triangles), static_cast<int>(slots));
+        Generator gen(source, flat, corners, faceCount, static_cast<int>(triangles), static_cast<int>(slots));
         gen.Run(thresholdCos, first);
     } catch (const std::bad_alloc&) {
         return false;

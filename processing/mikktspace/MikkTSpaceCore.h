@@ -25,6 +25,13 @@ struct FlatCorners {
     std::size_t normalStride = 0;
     const void* texcoord = nullptr;
     std::size_t texcoordStride = 0;
+    // Optional room for the results, same slots: 8 floats per slot (tangent
+    // xyz, bitangent xyz, magS, magT). When given, the generator keeps its
+    // per-corner results there instead of in a buffer of its own, and the
+    // values SetTSpace later receives for a slot are the ones it left there.
+    // The room must not overlap position, normal or texcoord.
+    void* tspace = nullptr;
+    std::size_t tspaceStride = 0;
 };
 
 // The mesh as the generator sees it. Face and vertex numbers are those the
