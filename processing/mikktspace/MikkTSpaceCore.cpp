@@ -182,8 +182,18 @@ struct Edge {
     int key[3]; // smaller welded index, larger welded index, triangle
 };
 
+// A corner in the weld's recursive split: its position and its place in the
+// list of the cell's corners.
 struct WeldVertex {
     float p[3];
+    int local;
+};
+
+// The rest of a cell's corner, gathered once so that the pairwise comparison
+// stays within the cell's own data.
+struct WeldCorner {
+    V3 normal;
+    float u, v;
     int entry; // position in the triangle list
 };
 
@@ -314,10 +324,6 @@ private:
     }
 
     // --- welding ---------------------------------------------------------
-    bool SameCorner(int a, int b) const {
-        return Equal(c_.Position(a), c_.Position(b)) && Equal(c_.Normal(a), c_.Normal(b)) &&
-               Equal(c_.TexCoord(a), c_.TexCoord(b));
-    }
 
     void Weld(const V3& firstPosition) {
         const int entries = totalTris_ * 3;
@@ -376,17 +382,22 @@ private:
         cellOf.Free();
 
         std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
+        cell_.resize(static_cast<std::size_t>(largest));
         for (int k = 0; k < kGridCells; ++k) {
             const int begin = cellStart[static_cast<std::size_t>(k)];
             const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
             if (count < 2) continue;
             for (int e = 0; e < count; ++e) {
                 const int i = table[static_cast<std::size_t>(begin + e)];
-                const V3 p = c_.Position(tri_[static_cast<std::size_t>(i)]);
-                scratch[static_cast<std::size_t>(e)] = {{p.x, p.y, p.z}, i};
+                const int slot = tri_[static_cast<std::size_t>(i)];
+                const V3 p = c_.Position(slot);
+                const V3 t = c_.TexCoord(slot);
+                scratch[static_cast<std::size_t>(e)] = {{p.x, p.y, p.z}, e};
+                cell_[static_cast<std::size_t>(e)] = {c_.Normal(slot), t.x, t.y, i};
             }
             WeldRange(scratch.data(), 0, count - 1);
         }
+        std::vector<WeldCorner>().swap(cell_);
     }
 
     // Splits [left, right] at the midpoint of its bounding box's largest axis
@@ -409,13 +420,15 @@ private:
         const float split = 0.5f * (mx[axis] + mn[axis]);
 
         if (!std::isfinite(split) || split >= mx[axis] || split <= mn[axis]) {
+            // Each corner joins the first earlier one equal in position,
+            // normal and texcoord.
             for (int l = left; l <= right; ++l) {
-                const int i = v[l].entry;
-                const int idx = tri_[static_cast<std::size_t>(i)];
+                const WeldCorner& a = cell_[static_cast<std::size_t>(v[l].local)];
                 for (int l2 = left; l2 < l; ++l2) {
-                    const int i2 = v[l2].entry;
-                    if (SameCorner(idx, tri_[static_cast<std::size_t>(i2)])) {
-                        tri_[static_cast<std::size_t>(i)] = tri_[static_cast<std::size_t>(i2)];
+                    const WeldCorner& b = cell_[static_cast<std::size_t>(v[l2].local)];
+                    if (v[l].p[0] == v[l2].p[0] && v[l].p[1] == v[l2].p[1] && v[l].p[2] == v[l2].p[2] &&
+                        Equal(a.normal, b.normal) && a.u == b.u && a.v == b.v) {
+                        tri_[static_cast<std::size_t>(a.entry)] = tri_[static_cast<std::size_t>(b.entry)];
                         break;
                     }
                 }
@@ -1033,7 +1046,8 @@ private:
     int goodTris_ = 0;
     int degenerateCount_ = 0;
 
-    Buffer<int> tri_; // welded corner slot of each triangle corner
+    Buffer<int> tri_;              // welded corner slot of each triangle corner
+    std::vector<WeldCorner> cell_; // the weld's current cell
     Buffer<TriInfo> info_;
     std::vector<Group> groups_;
     Buffer<int> members_; // triangles of each group, group after group
