@@ -121,13 +121,15 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     mesh.ClearBinormalFaces();
     mesh.ClearTangents();
     mesh.ClearBinormals();
-    Require(mesh.AddTangent(Vector(1.0f, 0.0f, 0.0f)) && mesh.AddBinormal(Vector(0.0f, 1.0f, 0.0f)));
-    const IPolyMesh::Face* positionFaces = mesh.GetPositionFaces();
-    for (uint32 j = 0; j < faceCount; ++j) {
-        IPolyMesh::Face face;
-        face.SetQuad(positionFaces[j].IsQuad());
-        Require(mesh.AddTangentFace(face) && mesh.AddBinormalFace(face));
-    }
+    // Every element below is written once through the channels' storage.
+    Require(mesh.ResizeTangents(cornerCount + 1) && mesh.ResizeBinormals(cornerCount + 1) &&
+            mesh.ResizeTangentFaces(faceCount) && mesh.ResizeBinormalFaces(faceCount));
+    Vector* tangents = mesh.GetTangents();
+    Vector* binormals = mesh.GetBinormals();
+    IPolyMesh::Face* tangentFaces = mesh.GetTangentFaces();
+    IPolyMesh::Face* binormalFaces = mesh.GetBinormalFaces();
+    tangents[0] = Vector(1.0f, 0.0f, 0.0f);
+    binormals[0] = Vector(0.0f, 1.0f, 0.0f);
 
     uint32 w = 1024, h = 1024;
     if (host != nullptr) host->GetDimensions(w, h);
@@ -157,11 +159,12 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
                 t = Vector(t.x * ft, t.y * ft, t.z * ft);
                 b = Vector(b.x * fb, b.y * fb, b.z * fb);
             }
-            Require(mesh.AddTangent(t) && mesh.AddBinormal(b));
+            tangents[f.firstCorner + l + 1] = t;
+            binormals[f.firstCorner + l + 1] = b;
             face.SetIndex(l, f.firstCorner + l + 1);
         }
-        mesh.SetTangentFace(f.positionFace, face);
-        mesh.SetBinormalFace(f.positionFace, face);
+        tangentFaces[f.positionFace] = face;
+        binormalFaces[f.positionFace] = face;
     }
 }
 

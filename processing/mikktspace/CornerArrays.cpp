@@ -33,39 +33,42 @@ void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& ou
     const Vector* normals = mesh.GetNormals();
     const Vector2* uvs = mesh.GetUVs();
 
-    // Check everything before allocating or reading anything.
     uint64 cornerCount = 0;
-    for (uint32 j = 0; j < faceCount; ++j) {
-        const uint32 n = 3 + (posFaces[j].IsQuad() ? 1u : 0u);
-        for (uint32 k = 0; k < n; ++k) {
-            const uint32 p = posFaces[j].GetIndex(k);
-            if (p >= numPositions) Reject("position", j, k, p, numPositions);
-            if (readNormals) {
-                const uint32 q = nrmFaces[j].GetIndex(k);
-                if (q >= numNormals) Reject("normal", j, k, q, numNormals);
-            }
-            const uint32 u = uvFaces[j].GetIndex(k);
-            if (u >= numUVs) Reject("UV", j, k, u, numUVs);
-        }
-        cornerCount += n;
-    }
+    for (uint32 j = 0; j < faceCount; ++j)
+        cornerCount += posFaces[j].IsQuad() ? 4u : 3u;
     // The result channels hold one entry more than there are corners.
     if (cornerCount >= 0xFFFFFFFFull) throw Exception("Tangent basis: the mesh has too many face corners");
 
-    // Appending into reserved room writes every entry once (no zero fill).
-    out.corners.clear();
-    out.faces.clear();
-    out.corners.reserve(static_cast<std::size_t>(cornerCount));
-    out.faces.reserve(faceCount);
+    // One pass checks each index just before it is used and writes every
+    // entry once.
+    out.corners.resize(static_cast<std::size_t>(cornerCount));
+    out.faces.resize(faceCount);
+    CornerEntry* corner = out.corners.data();
+    FaceEntry* face = out.faces.data();
     uint32 next = 0;
     for (uint32 j = 0; j < faceCount; ++j) {
-        const uint32 n = 3 + (posFaces[j].IsQuad() ? 1u : 0u);
-        out.faces.push_back(FaceEntry{next, n, j});
-        for (uint32 k = 0; k < n; ++k, ++next)
-            out.corners.push_back(CornerEntry{positions[posFaces[j].GetIndex(k)],
-                                              readNormals ? normals[nrmFaces[j].GetIndex(k)] : Vector(0.0f, 0.0f, 0.0f),
-                                              Vector(1.0f, 0.0f, 0.0f), Vector(0.0f, 1.0f, 0.0f), 0.0f, 0.0f,
-                                              uvs[uvFaces[j].GetIndex(k)]});
+        const uint32 n = posFaces[j].IsQuad() ? 4u : 3u;
+        face[j] = FaceEntry{next, n, j};
+        for (uint32 k = 0; k < n; ++k, ++next) {
+            const uint32 p = posFaces[j].GetIndex(k);
+            if (p >= numPositions) Reject("position", j, k, p, numPositions);
+            const uint32 u = uvFaces[j].GetIndex(k);
+            if (u >= numUVs) Reject("UV", j, k, u, numUVs);
+            CornerEntry& c = corner[next];
+            c.position = positions[p];
+            if (readNormals) {
+                const uint32 q = nrmFaces[j].GetIndex(k);
+                if (q >= numNormals) Reject("normal", j, k, q, numNormals);
+                c.normal = normals[q];
+            } else {
+                c.normal = Vector(0.0f, 0.0f, 0.0f);
+            }
+            c.tangent = Vector(1.0f, 0.0f, 0.0f);
+            c.bitangent = Vector(0.0f, 1.0f, 0.0f);
+            c.magS = 0.0f;
+            c.magT = 0.0f;
+            c.texcoord = uvs[u];
+        }
     }
 }
 

@@ -9,7 +9,10 @@
 namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 
+// Both entry types start unset (no zero fill of large arrays); the builder
+// writes every field.
 struct CornerEntry {
+    CornerEntry() noexcept {}
     Vector position;
     Vector normal;
     Vector tangent;   // (1, 0, 0) until the generator sets it
@@ -20,6 +23,9 @@ struct CornerEntry {
 };
 
 struct FaceEntry {
+    FaceEntry() noexcept {}
+    FaceEntry(uint32 first, uint32 count, uint32 face) noexcept
+        : firstCorner(first), cornerCount(count), positionFace(face) {}
     uint32 firstCorner;
     uint32 cornerCount; // 3 or 4
     uint32 positionFace;
@@ -32,9 +38,10 @@ struct CornerArrays {
 
 // Fills the arrays from every position face of the mesh, with normals and UVs
 // named by the normal and UV faces, or by the position indices when the mesh
-// has no such faces. Every index is checked against its channel first; a mesh
-// that names an element it lacks raises Exception with a text saying which.
-// With readNormals false the normals are left zero and not checked.
+// has no such faces. Every index is checked against its channel before it is
+// read; a mesh that names an element it lacks raises Exception with a text
+// saying which, and the arrays are then to be discarded. The mesh is only
+// read. With readNormals false the normals are left zero and not checked.
 void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& out);
 
 } // namespace mikktspace

@@ -782,13 +782,14 @@ private:
         return tv[0] == vertex ? 0 : (tv[1] == vertex ? 1 : 2);
     }
 
-    // Angle of triangle t's corner at the group vertex, measured in the plane
-    // of normal n.
+    // Angle of triangle t's corner i, measured in the plane of normal n. The
+    // positions are read from the face's own corners, which welding gave no
+    // other values and which lie together in memory.
     float CornerAngle(int t, int i, const V3& n) const {
-        const int* tv = &tri_[static_cast<std::size_t>(t) * 3];
-        const V3 p0 = c_.Position(tv[i > 0 ? i - 1 : 2]);
-        const V3 p1 = c_.Position(tv[i]);
-        const V3 p2 = c_.Position(tv[i < 2 ? i + 1 : 0]);
+        const TriInfo& ti = info_[static_cast<std::size_t>(t)];
+        const V3 p0 = c_.Position(ti.tspaceOffset + ti.faceCorner[i > 0 ? i - 1 : 2]);
+        const V3 p1 = c_.Position(ti.tspaceOffset + ti.faceCorner[i]);
+        const V3 p2 = c_.Position(ti.tspaceOffset + ti.faceCorner[i < 2 ? i + 1 : 0]);
         V3 v1 = Project(Sub(p0, p1), n);
         if (NotZero(v1)) v1 = Normalized(v1);
         V3 v2 = Project(Sub(p2, p1), n);
