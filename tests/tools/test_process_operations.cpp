@@ -1,4 +1,5 @@
-// The normal and triangulation operations of `sbm process`, and Ctrl-C.
+// The operations of `sbm process`, and Ctrl-C.
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +15,30 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "quorvel/HostGeometry.h"
+#include "quorvel/HostString.h"
+#include "quorvel/sbm.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using namespace QuorvelC_SDK_106;
+
+// The SDK's own SBM plug-ins, for files the generator cannot make and for
+// looking at results element by element.
+bool WriteFile(const std::string& path, IGeometry& geometry) {
+    HostString name, error;
+    MeshImporterExporter_sbm::Translations table("");
+    MeshImporterExporter_sbm::MeshExporter_SBM exporter(nullptr, &table);
+    return name.SetUTF8(path.c_str()) && (exporter.Export(&name, &geometry, &error, nullptr), error.IsEmpty());
+}
+bool ReadFile(const std::string& path, IGeometry& geometry) {
+    HostString name, error;
+    MeshImporterExporter_sbm::Translations table("");
+    MeshImporterExporter_sbm::MeshImporter_SBM importer(nullptr, &table);
+    return name.SetUTF8(path.c_str()) &&
+           (importer.Import(&name, false, false, false, false, &geometry, &error, nullptr), error.IsEmpty());
+}
 
 class SbmProcess : public ::testing::Test {
 protected:
@@ -96,6 +118,68 @@ TEST_F(SbmProcess, NormalsAndTriangulation) {
     EXPECT_EQ(Slurp(Path("tri.sbm")), Slurp(Path("smooth.sbm")));
 
     EXPECT_EQ(Run({"process", "c.sbm", "x.sbm", "--smooth-normals", "--hard-normals"}), 2);
+    EXPECT_FALSE(fs::exists(Path("x.sbm")));
+}
+
+// Tangents come after the normal operations (binormal = ±(n × t) with the
+// normal the file ends up with), a mesh without normals gets averaged ones
+// first, and a mesh without UVs is left alone with a warning.
+TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
+    ASSERT_EQ(Run({"generate", "sphere", "s.sbm", "--no-normals", "--size", "8"}), 0) << err;
+    {
+        HostGeometry geometry(nullptr, L"in");
+        ASSERT_TRUE(ReadFile(Path("s.sbm"), geometry));
+        IPolyMesh& bare = *geometry.AddPolyMesh();
+        bare.SetName(L"bare");
+        for (const Vector& p : {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)})
+            bare.AddPosition(p);
+        IPolyMesh::Face face;
+        face.SetIndex(1, 1);
+        face.SetIndex(2, 2);
+        bare.AddPositionFace(face);
+        ASSERT_TRUE(WriteFile(Path("two.sbm"), geometry));
+    }
+
+    ASSERT_EQ(Run({"process", "two.sbm", "smooth.sbm", "--tangents"}), 0) << err;
+    EXPECT_NE(err.find("sbm: warning: mesh \"bare\""), std::string::npos) << err;
+    ASSERT_EQ(Run({"process", "two.sbm", "hard.sbm", "--tangents", "--hard-normals"}), 0) << err;
+    ASSERT_EQ(Run({"process", "two.sbm", "sized.sbm", "--store-magnitudes", "--tangents"}), 0) << err;
+
+    for (const char* file : {"smooth.sbm", "hard.sbm", "sized.sbm"}) {
+        HostGeometry out(nullptr, L"out");
+        ASSERT_TRUE(ReadFile(Path(file), out)) << file;
+        ASSERT_EQ(out.GetNumPolyMeshes(), 2u) << file;
+        const IPolyMesh& bare = *out.GetPolyMesh(1);
+        EXPECT_EQ(bare.GetNumTangents() + bare.GetNumTangentFaces(), 0u) << file;
+        // Skipped before anything is changed: only --hard-normals gives it normals.
+        EXPECT_EQ(bare.GetNumNormals(), std::string(file) == "hard.sbm" ? 1u : 0u) << file;
+
+        const IPolyMesh& m = *out.GetPolyMesh(0);
+        ASSERT_GT(m.GetNumNormals(), 0u) << file;
+        ASSERT_EQ(m.GetNumTangentFaces(), m.GetNumPositionFaces()) << file;
+        int mismatched = 0, shortened = 0;
+        for (uint32 f = 0; f < m.GetNumPositionFaces(); ++f)
+            for (unsigned k = 0; k < 3; ++k) {
+                const uint32 c = m.GetTangentFace(f)->GetIndex(k);
+                const Vector& t = *m.GetTangent(c);
+                const Vector& b = *m.GetBinormal(c);
+                const uint32 ni = (m.GetNumNormalFaces() > 0 ? m.GetNormalFace(f) : m.GetPositionFace(f))->GetIndex(k);
+                const Vector& n = *m.GetNormal(ni);
+                const Vector cross(n.y * t.z - n.z * t.y, n.z * t.x - n.x * t.z, n.x * t.y - n.y * t.x);
+                const bool same = (b.x == cross.x && b.y == cross.y && b.z == cross.z) ||
+                                  (b.x == -cross.x && b.y == -cross.y && b.z == -cross.z);
+                mismatched += same ? 0 : 1;
+                shortened += std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z) < 0.99f ? 1 : 0;
+            }
+        if (std::string(file) == "sized.sbm") {
+            EXPECT_GT(shortened, 0); // the magnitudes scale the basis instead
+        } else {
+            EXPECT_EQ(mismatched, 0) << file;
+            EXPECT_EQ(shortened, 0) << file;
+        }
+    }
+
+    EXPECT_EQ(Run({"process", "two.sbm", "x.sbm", "--store-magnitudes"}), 2);
     EXPECT_FALSE(fs::exists(Path("x.sbm")));
 }
 

@@ -14,6 +14,7 @@ std::vector<std::unique_ptr<ProcessOperation>> MakeProcessOperations() {
     operations.push_back(MakeTriangulateOperation());
     operations.push_back(MakeScaleOperation());
     operations.push_back(MakeNormalsOperation());
+    operations.push_back(MakeTangentsOperation());
     return operations;
 }
 

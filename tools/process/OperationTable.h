@@ -14,5 +14,6 @@ std::vector<std::unique_ptr<ProcessOperation>> MakeProcessOperations();
 std::unique_ptr<ProcessOperation> MakeTriangulateOperation();
 std::unique_ptr<ProcessOperation> MakeScaleOperation();
 std::unique_ptr<ProcessOperation> MakeNormalsOperation();
+std::unique_ptr<ProcessOperation> MakeTangentsOperation();
 
 } // namespace sbm_tool
