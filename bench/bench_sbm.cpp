@@ -3,8 +3,14 @@
 // peak heap of an import against the size of what it reads.
 //
 // Each benchmark times its baseline and the SDK operation in the same
-// iteration and reports the ratio as a counter:
-//   BM_Export  ratio = Export time / (fopen + one fwrite of the file's bytes + fclose)
+// iteration and reports the median of the iterations' ratios as a counter
+// (the median, so that a disturbance of one iteration by other work on the
+// machine does not decide the figure):
+//   BM_Export  ratio = Export time / (fopen + one fwrite of the file's bytes + fclose);
+//              /0 writes both to names that do not exist yet, /1 over files
+//              of the same size left by the previous iteration (the file
+//              system then also frees the old file: truncation for fopen,
+//              replacement by rename for Export)
 //   BM_Import  ratio = Import time (into a new geometry, released after) /
 //                      (malloc of the file's size + fopen + one fread + fclose + free)
 //   BM_ImportPeakHeap  ratio = most heap bytes live during Import / bytes of the channels read
@@ -13,6 +19,7 @@
 // Heap is counted by replacing the global operator new and delete in this
 // program: every allocation of the SDK, the streams' 4 MiB buffer included,
 // goes through them.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +78,13 @@ using namespace MeshImporterExporter_sbm;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
 
 std::string Scratch(const char* name) {
     const char* base = std::getenv("TMPDIR");
@@ -134,8 +148,13 @@ void BM_Export(benchmark::State& state) {
     Fixture& f = Shared();
     const std::vector<char> bytes(f.fileBytes, 'x');
     const std::string plain = Scratch("plain.bin"), written = Scratch("written.sbm");
-    double baseline = 0, measured = 0;
+    const bool replace = state.range(0) != 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
+        if (!replace) {
+            std::filesystem::remove(plain);
+            std::filesystem::remove(written);
+        }
         // Earlier writes go to disk first, so that their writeback does not
         // land in either timed part.
         ::sync();
@@ -143,16 +162,16 @@ void BM_Export(benchmark::State& state) {
         std::FILE* out = std::fopen(plain.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
-        baseline += Seconds(start);
+        const double baseline = Seconds(start);
 
         ::sync();
         start = Clock::now();
         if (!f.Export(written).empty()) state.SkipWithError("export failed");
         const double t = Seconds(start);
-        measured += t;
+        ratios.push_back(t / baseline);
         state.SetIterationTime(t);
     }
-    state.counters["ratio"] = measured / baseline;
+    state.counters["ratio"] = Median(ratios);
     state.counters["MB"] = double(f.fileBytes) / 1e6;
     std::filesystem::remove(plain);
     std::filesystem::remove(written);
@@ -160,7 +179,7 @@ void BM_Export(benchmark::State& state) {
 
 void BM_Import(benchmark::State& state) {
     Fixture& f = Shared();
-    double baseline = 0, measured = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         auto start = Clock::now();
         char* memory = static_cast<char*>(std::malloc(f.fileBytes));
@@ -169,7 +188,7 @@ void BM_Import(benchmark::State& state) {
         std::fclose(in);
         benchmark::DoNotOptimize(memory);
         std::free(memory);
-        baseline += Seconds(start);
+        const double baseline = Seconds(start);
 
         start = Clock::now();
         {
@@ -177,10 +196,10 @@ void BM_Import(benchmark::State& state) {
             if (!f.Import(g).empty()) state.SkipWithError("import failed");
         }
         const double t = Seconds(start);
-        measured += t;
+        ratios.push_back(t / baseline);
         state.SetIterationTime(t);
     }
-    state.counters["ratio"] = measured / baseline;
+    state.counters["ratio"] = Median(ratios);
 }
 
 void BM_ImportPeakHeap(benchmark::State& state) {
@@ -196,7 +215,7 @@ void BM_ImportPeakHeap(benchmark::State& state) {
     state.counters["ratio"] = ratio;
 }
 
-BENCHMARK(BM_Export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_Export)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_ImportPeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
