@@ -11,7 +11,9 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 corpus="$build/corpus"
 rm -rf "$corpus"
 bash "$root/fuzz/make_corpus.sh" "$corpus"
+mkdir -p "$build/tmp"
 cd "$build"
-ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+# The target writes each input to a file in TMPDIR.
+TMPDIR="$build/tmp" ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ./fuzz_sbm_import -max_total_time="$seconds" -max_len=65536 -timeout=10 \
   -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 "$corpus"
