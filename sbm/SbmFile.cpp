@@ -187,6 +187,9 @@ void SbmFile::WriteUInt32(uint32 value) {
 void SbmFile::SkipArray(std::size_t elementSize) {
     const uint64 bytes = uint64(ReadUInt32()) * uint64(elementSize);
     if (bytes == 0) return;
+    // A seek past the end would succeed; a section the file cannot hold is a
+    // truncated file, whether it is read or passed over.
+    if (bytes > BytesLeft()) ThrowReadWriteError();
     if (std::fseek(stream, static_cast<long>(bytes), SEEK_CUR) != 0) ThrowReadWriteError();
     position += bytes;
 }

@@ -185,6 +185,17 @@ TEST(SbmReader, ReportsATruncatedFileWhereverItEnds) {
             EXPECT_EQ(Import(path, g, ignore), "R/W read error " + path) << "cut at " << length;
         }
     }
+    // A section that is passed over must be there too: a version 3 file cut
+    // inside its last section, the occlusion values, fails even when they
+    // are skipped.
+    Bytes v3;
+    v3.Header(3, 1, 1);
+    AppendMesh(v3, 3, "occluded");
+    WriteBytes(path, std::vector<unsigned char>(v3.data.begin(), v3.data.end() - 2));
+    for (const ImportFlags& ignore : {ImportFlags{}, ImportFlags{false, false, true, false}}) {
+        HostGeometry g(nullptr, L"g");
+        EXPECT_EQ(Import(path, g, ignore), "R/W read error " + path);
+    }
     // Cut inside the cage of the second mesh: both meshes stay, the second without its cage.
     WriteBytes(path, std::vector<unsigned char>(b.data.begin(), b.data.end() - 10));
     HostGeometry g(nullptr, L"g");
