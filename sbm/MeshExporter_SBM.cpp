@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "quorvel/sbm/GetFileExtension.h"
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/IGeometry.h"
 #include "quorvel/sdk/IHost.h"
 #include "quorvel/sdk/IPolyMesh.h"
 #include "quorvel/sdk/IString.h"
 #include "sbm/SbmFile.h"
+#include "sbm/SbmPluginInfo.h"
 #include "sbm/SectionWriter.h"
 #include "sdk/ErrorText.h"
 #include "sdk/ProgressScope.h"
@@ -28,35 +28,17 @@ void MeshExporter_SBM::Release() {
 
 const wchar_t* MeshExporter_SBM::GetPluginName() const { return L"SBM Exporter"; }
 const wchar_t* MeshExporter_SBM::GetPluginDescription() const { return table->Description.c_str(); }
-const wchar_t* MeshExporter_SBM::GetPluginAuthor() const { return L"T.Varno"; }
+const wchar_t* MeshExporter_SBM::GetPluginAuthor() const { return kSbmPluginAuthor; }
 
-void MeshExporter_SBM::GetPluginVersion(sVERSION& v) const {
-    v.major = 3;
-    v.minor = 19;
-    v.revision = 3;
-}
+void MeshExporter_SBM::GetPluginVersion(sVERSION& v) const { GetSbmPluginVersion(v); }
 
-const wchar_t* MeshExporter_SBM::GetPluginFileFilter() const { return L"SBM|*.sbm;*.SBM"; }
+const wchar_t* MeshExporter_SBM::GetPluginFileFilter() const { return kSbmFileFilter; }
 
 void MeshExporter_SBM::GetPluginGUID(sGUID& g) const {
     g = sGUID{0x1FB304CB, 0xC611, 0x45E8, {0x82, 0xAF, 0x8D, 0x20, 0xBC, 0x23, 0x06, 0xC6}};
 }
 
-bool MeshExporter_SBM::CanExport(IString* fileName) {
-    IString* extension = nullptr;
-    bool result = false;
-    try {
-        extension = host != nullptr ? host->CreateString() : nullptr;
-        if (extension != nullptr) {
-            GetFileExtension(fileName, extension);
-            result = std::wstring(extension->GetUnicode()) == L".SBM";
-        }
-    } catch (...) {
-        result = false;
-    }
-    if (extension != nullptr) extension->Release();
-    return result;
-}
+bool MeshExporter_SBM::CanExport(IString* fileName) { return HasSbmExtension(host, fileName); }
 
 void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* error, IProgressCallback* progress) {
     // Declared first so that its closing report comes after the file is closed.

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "quorvel/sbm/GetFileExtension.h"
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/IGeometry.h"
 #include "quorvel/sdk/IHost.h"
 #include "quorvel/sdk/IString.h"
 #include "sbm/SbmFile.h"
+#include "sbm/SbmPluginInfo.h"
 #include "sbm/SectionReader.h"
 #include "sdk/ErrorText.h"
 #include "sdk/ProgressScope.h"
@@ -35,41 +35,28 @@ void MeshImporter_SBM::Release() {
 
 const wchar_t* MeshImporter_SBM::GetPluginName() const { return L"SBM Importer"; }
 const wchar_t* MeshImporter_SBM::GetPluginDescription() const { return table->Description.c_str(); }
-const wchar_t* MeshImporter_SBM::GetPluginAuthor() const { return L"T.Varno"; }
+const wchar_t* MeshImporter_SBM::GetPluginAuthor() const { return kSbmPluginAuthor; }
 
-void MeshImporter_SBM::GetPluginVersion(sVERSION& v) const {
-    v.major = 3;
-    v.minor = 19;
-    v.revision = 3;
-}
+void MeshImporter_SBM::GetPluginVersion(sVERSION& v) const { GetSbmPluginVersion(v); }
 
-const wchar_t* MeshImporter_SBM::GetPluginFileFilter() const { return L"SBM|*.sbm;*.SBM"; }
+const wchar_t* MeshImporter_SBM::GetPluginFileFilter() const { return kSbmFileFilter; }
 
 void MeshImporter_SBM::GetPluginGUID(sGUID& g) const {
     g = sGUID{0xB98D2930, 0x7D58, 0x4586, {0xA5, 0x60, 0x53, 0x9C, 0x1C, 0x97, 0x6E, 0x4D}};
 }
 
 bool MeshImporter_SBM::CanImport(IString* fileName) {
-    IString* extension = nullptr;
-    bool result = false;
+    if (!HasSbmExtension(host, fileName)) return false;
     try {
-        extension = host != nullptr ? host->CreateString() : nullptr;
-        if (extension != nullptr) {
-            GetFileExtension(fileName, extension);
-            if (std::wstring(extension->GetUnicode()) == L".SBM") {
-                SbmFile file;
-                file.OpenForReading(fileName->GetUnicode(), host, table);
-                unsigned char magic[4];
-                file.Read(magic, 4);
-                result = std::memcmp(magic, kMagic, 4) == 0;
-                file.Close();
-            }
-        }
+        SbmFile file;
+        file.OpenForReading(fileName->GetUnicode(), host, table);
+        unsigned char magic[4];
+        file.Read(magic, 4);
+        file.Close();
+        return std::memcmp(magic, kMagic, 4) == 0;
     } catch (...) {
-        result = false;
+        return false;
     }
-    if (extension != nullptr) extension->Release();
-    return result;
 }
 
 void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool ignoreUVs, bool ignoreVertexColors,
@@ -106,11 +93,13 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
 
             step(L" (tangent basis)", 20);
             if (ignoreTangentBasis) {
-                for (int k = 0; k < 3; ++k) file.SkipArray(12);
+                for (int k = 0; k < 3; ++k)
+                    file.SkipArray(12);
             } else {
                 read.ReadVectors(*mesh, &IPolyMesh::ResizeNormals, &IPolyMesh::GetNormals);
                 if (ignoreTangents) {
-                    for (int k = 0; k < 2; ++k) file.SkipArray(12);
+                    for (int k = 0; k < 2; ++k)
+                        file.SkipArray(12);
                 } else {
                     read.ReadVectors(*mesh, &IPolyMesh::ResizeTangents, &IPolyMesh::GetTangents);
                     read.ReadVectors(*mesh, &IPolyMesh::ResizeBinormals, &IPolyMesh::GetBinormals);
@@ -118,13 +107,17 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
             }
 
             step(L" (UVs)", 40);
-            if (ignoreUVs) file.SkipArray(8);
-            else read.ReadUVs(*mesh);
+            if (ignoreUVs)
+                file.SkipArray(8);
+            else
+                read.ReadUVs(*mesh);
 
             if (major > 3) {
                 step(L" (vcols)", 45);
-                if (ignoreVertexColors) file.SkipArray(4);
-                else read.ReadVertexColors(*mesh);
+                if (ignoreVertexColors)
+                    file.SkipArray(4);
+                else
+                    read.ReadVertexColors(*mesh);
             }
 
             step(L" (position indices)", 50);
@@ -132,11 +125,13 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
 
             step(L" (tangent basis indices)", 65);
             if (ignoreTangentBasis) {
-                for (int k = 0; k < 3; ++k) file.SkipArray(12);
+                for (int k = 0; k < 3; ++k)
+                    file.SkipArray(12);
             } else {
                 read.ReadFaces(*mesh, &IPolyMesh::ResizeNormalFaces, &IPolyMesh::GetNormalFaces);
                 if (ignoreTangents) {
-                    for (int k = 0; k < 2; ++k) file.SkipArray(12);
+                    for (int k = 0; k < 2; ++k)
+                        file.SkipArray(12);
                 } else {
                     read.ReadFaces(*mesh, &IPolyMesh::ResizeTangentFaces, &IPolyMesh::GetTangentFaces);
                     read.ReadFaces(*mesh, &IPolyMesh::ResizeBinormalFaces, &IPolyMesh::GetBinormalFaces);
@@ -144,16 +139,20 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
             }
 
             step(L" (UV indices)", 75);
-            if (ignoreUVs) file.SkipArray(12);
-            else read.ReadFaces(*mesh, &IPolyMesh::ResizeUVFaces, &IPolyMesh::GetUVFaces);
+            if (ignoreUVs)
+                file.SkipArray(12);
+            else
+                read.ReadFaces(*mesh, &IPolyMesh::ResizeUVFaces, &IPolyMesh::GetUVFaces);
 
             step(L" (cage)", 90);
             read.ReadCageFaces(*mesh);
 
             step(L" (ao)", 95);
             if (major == 3) {
-                if (ignoreVertexColors) file.SkipArray(4);
-                else read.ReadAmbientOcclusion(*mesh);
+                if (ignoreVertexColors)
+                    file.SkipArray(4);
+                else
+                    read.ReadAmbientOcclusion(*mesh);
             }
         }
         file.Close();
