@@ -108,14 +108,15 @@ private:
     std::size_t uvStride_;
 };
 
+// Faces are told apart by tspaceOffset: every face that gives triangles takes
+// slots of its own.
 struct TriInfo {
     int neighbour[3]; // triangle across edge k (corners k, k+1), or -1
-    int group[3];     // group of corner k, or -1
     V3 os, ot;        // unit tangent / bitangent directions (zero when underived)
     float magS, magT; // their magnitudes before normalisation
-    int face;         // original face number
     int tspaceOffset; // slot of the face's corner 0
     std::uint8_t flags;
+    std::uint8_t grouped;       // bit k: corner k belongs to a group
     std::uint8_t faceCorner[3]; // face corner of triangle corner k
 };
 
@@ -214,8 +215,8 @@ public:
     }
 
     void Run(float thresholdCos, const V3& firstPosition) {
-        BuildTriangleList();
-        Weld(firstPosition);
+        BuildTriangleList(firstPosition);
+        Weld();
         MoveDegeneratesBack();
         UnifyQuadOrientation();
         BuildNeighbours();
@@ -230,17 +231,19 @@ private:
     // Lists the triangles with their corner slots, marks the degenerate ones
     // and derives the others' tangent directions. Everything here depends only
     // on corner values, which welding keeps, so it reads the slots directly.
-    void BuildTriangleList() {
+    // It also takes the bounding box of the list's positions for the weld,
+    // starting from firstPosition in place of the first entry's.
+    void BuildTriangleList(const V3& firstPosition) {
         tri_.Allocate(static_cast<std::size_t>(totalTris_) * 3);
         info_.Allocate(static_cast<std::size_t>(totalTris_));
         degenerateCount_ = 0;
+        boxLo_ = boxHi_ = firstPosition;
         int slot = 0, t = 0;
         for (int f = 0; f < faceCount_; ++f) {
             const int n = src_.GetNumVerticesOfFace(f);
             if (n != 3 && n != 4) continue;
             auto put = [&](int a, int b, int cc) {
                 TriInfo& ti = info_[static_cast<std::size_t>(t)];
-                ti.face = f;
                 ti.tspaceOffset = slot;
                 ti.flags = 0;
                 ti.faceCorner[0] = static_cast<std::uint8_t>(a);
@@ -249,6 +252,9 @@ private:
                 tri_[static_cast<std::size_t>(t) * 3 + 0] = slot + a;
                 tri_[static_cast<std::size_t>(t) * 3 + 1] = slot + b;
                 tri_[static_cast<std::size_t>(t) * 3 + 2] = slot + cc;
+                if (t > 0) Extend(c_.Position(slot + a));
+                Extend(c_.Position(slot + b));
+                Extend(c_.Position(slot + cc));
                 Derive(ti, slot + a, slot + b, slot + cc);
                 ++t;
             };
@@ -287,10 +293,9 @@ private:
     // Degenerate flag, or the tangent directions, magnitudes and orientation
     // of the triangle with corner slots a, b, c.
     void Derive(TriInfo& ti, int a, int b, int c) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
             ti.neighbour[i] = -1;
-            ti.group[i] = -1;
-        }
+        ti.grouped = 0;
         const V3 v1 = c_.Position(a), v2 = c_.Position(b), v3 = c_.Position(c);
         if (Equal(v1, v2) || Equal(v1, v3) || Equal(v2, v3)) {
             ti.flags |= kDegenerate;
@@ -325,24 +330,25 @@ private:
 
     // --- welding ---------------------------------------------------------
 
-    void Weld(const V3& firstPosition) {
+    // One step of the weld's bounding box, in triangle-list order.
+    void Extend(const V3& p) {
+        if (boxLo_.x > p.x)
+            boxLo_.x = p.x;
+        else if (boxHi_.x < p.x)
+            boxHi_.x = p.x;
+        if (boxLo_.y > p.y)
+            boxLo_.y = p.y;
+        else if (boxHi_.y < p.y)
+            boxHi_.y = p.y;
+        if (boxLo_.z > p.z)
+            boxLo_.z = p.z;
+        else if (boxHi_.z < p.z)
+            boxHi_.z = p.z;
+    }
+
+    void Weld() {
         const int entries = totalTris_ * 3;
-        V3 lo = firstPosition, hi = firstPosition;
-        for (int i = 1; i < entries; ++i) {
-            const V3 p = c_.Position(tri_[static_cast<std::size_t>(i)]);
-            if (lo.x > p.x)
-                lo.x = p.x;
-            else if (hi.x < p.x)
-                hi.x = p.x;
-            if (lo.y > p.y)
-                lo.y = p.y;
-            else if (hi.y < p.y)
-                hi.y = p.y;
-            if (lo.z > p.z)
-                lo.z = p.z;
-            else if (hi.z < p.z)
-                hi.z = p.z;
-        }
+        const V3 lo = boxLo_, hi = boxHi_;
         const V3 dim = Sub(hi, lo);
         int axis = 0;
         float axisLo = lo.x, axisHi = hi.x;
@@ -477,7 +483,7 @@ private:
         for (int t = 0; t < totalTris_ - 1;) {
             TriInfo& a = info_[static_cast<std::size_t>(t)];
             TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
-            if (a.face == b.face) {
+            if (a.tspaceOffset == b.tspaceOffset) {
                 if (((a.flags & kDegenerate) != 0) != ((b.flags & kDegenerate) != 0)) {
                     a.flags |= kQuadOneDegenerate;
                     b.flags |= kQuadOneDegenerate;
@@ -518,7 +524,7 @@ private:
         for (int t = 0; t < goodTris_ - 1;) {
             TriInfo& a = info_[static_cast<std::size_t>(t)];
             TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
-            if (a.face != b.face) {
+            if (a.tspaceOffset != b.tspaceOffset) {
                 ++t;
                 continue;
             }
@@ -577,10 +583,14 @@ private:
     void BuildNeighbours() {
         const int count = goodTris_ * 3;
         if (count == 0) return;
+        // Bucket sizes, then bucket starts; filling moves each start to its
+        // bucket's end, so bucket v ends up as [edge[v - 1], edge[v]).
+        std::vector<int> edge(static_cast<std::size_t>(slotCount_), 0);
         int largest = -1, inLargest = 0;
         for (int e = 0; e < count; ++e) {
             int lo, hi;
             EdgeKeys(e, lo, hi);
+            ++edge[static_cast<std::size_t>(lo)];
             if (lo > largest) {
                 largest = lo;
                 inLargest = 1;
@@ -591,27 +601,22 @@ private:
         std::vector<int> lastRun;
         if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
 
-        std::vector<int> start(static_cast<std::size_t>(slotCount_) + 1, 0);
+        for (int v = 0, sum = 0; v < slotCount_; ++v) {
+            const int n = edge[static_cast<std::size_t>(v)];
+            edge[static_cast<std::size_t>(v)] = sum;
+            sum += n;
+        }
+        Buffer<int> bucketed;
+        bucketed.Allocate(static_cast<std::size_t>(count));
         for (int e = 0; e < count; ++e) {
             int lo, hi;
             EdgeKeys(e, lo, hi);
-            ++start[static_cast<std::size_t>(lo) + 1];
-        }
-        for (int k = 0; k < slotCount_; ++k)
-            start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
-        Buffer<int> bucketed;
-        bucketed.Allocate(static_cast<std::size_t>(count));
-        {
-            std::vector<int> fill(start.begin(), start.end() - 1);
-            for (int e = 0; e < count; ++e) {
-                int lo, hi;
-                EdgeKeys(e, lo, hi);
-                bucketed[static_cast<std::size_t>(fill[static_cast<std::size_t>(lo)]++)] = e;
-            }
+            bucketed[static_cast<std::size_t>(edge[static_cast<std::size_t>(lo)]++)] = e;
         }
         std::vector<SortedEdge> run;
-        for (int v = 0; v < slotCount_; ++v) {
-            const int b = start[static_cast<std::size_t>(v)], n = start[static_cast<std::size_t>(v) + 1] - b;
+        for (int v = 0; v <= largest; ++v) {
+            const int b = v > 0 ? edge[static_cast<std::size_t>(v) - 1] : 0;
+            const int n = edge[static_cast<std::size_t>(v)] - b;
             if (n == 0 || (v == largest && !lastRun.empty())) continue;
             run.clear();
             for (int k = 0; k < n; ++k) {
@@ -740,13 +745,13 @@ private:
             Group& grp = groups_[static_cast<std::size_t>(g)];
             const int* tv = &tri_[static_cast<std::size_t>(t) * 3];
             const int i = tv[0] == grp.vertex ? 0 : (tv[1] == grp.vertex ? 1 : 2);
-            if (ti.group[i] != -1) continue;
-            if ((ti.flags & kGroupWithAny) != 0 && ti.group[0] == -1 && ti.group[1] == -1 && ti.group[2] == -1)
+            if ((ti.grouped & (1 << i)) != 0) continue;
+            if ((ti.flags & kGroupWithAny) != 0 && ti.grouped == 0)
                 ti.flags = static_cast<std::uint8_t>((ti.flags & ~kOrientPreserving) |
                                                      (grp.orientPreserving ? kOrientPreserving : 0));
             if (((ti.flags & kOrientPreserving) != 0) != grp.orientPreserving) continue;
             members_[static_cast<std::size_t>(grp.firstMember + grp.memberCount++)] = t;
-            ti.group[i] = g;
+            ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
             const int left = ti.neighbour[i];
             const int right = ti.neighbour[i > 0 ? i - 1 : 2];
             if (right >= 0) stack_.push_back(right);
@@ -761,12 +766,12 @@ private:
         for (int f = 0; f < goodTris_; ++f)
             for (int i = 0; i < 3; ++i) {
                 TriInfo& ti = info_[static_cast<std::size_t>(f)];
-                if ((ti.flags & kGroupWithAny) != 0 || ti.group[i] != -1) continue;
+                if ((ti.flags & kGroupWithAny) != 0 || (ti.grouped & (1 << i)) != 0) continue;
                 const int g = static_cast<int>(groups_.size());
                 groups_.push_back(
                     {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0});
                 members_[static_cast<std::size_t>(offset + groups_.back().memberCount++)] = f;
-                ti.group[i] = g;
+                ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
                 const int left = ti.neighbour[i];
                 const int right = ti.neighbour[i > 0 ? i - 1 : 2];
                 if (left >= 0) Spread(left, g);
@@ -826,7 +831,7 @@ private:
     bool Joins(const Member& a, const Member& b, float thresholdCos) const {
         const TriInfo& ta = info_[static_cast<std::size_t>(a.tri)];
         const TriInfo& tb = info_[static_cast<std::size_t>(b.tri)];
-        if (((ta.flags | tb.flags) & kGroupWithAny) != 0 || ta.face == tb.face) return true;
+        if (((ta.flags | tb.flags) & kGroupWithAny) != 0 || ta.tspaceOffset == tb.tspaceOffset) return true;
         return Dot(a.os, b.os) > thresholdCos && Dot(a.ot, b.ot) > thresholdCos;
     }
 
@@ -1045,6 +1050,7 @@ private:
     const int totalTris_;
     const int slotCount_;
     int goodTris_ = 0;
+    V3 boxLo_{}, boxHi_{}; // bounding box of the triangle list's positions
     int degenerateCount_ = 0;
 
     Buffer<int> tri_;              // welded corner slot of each triangle corner
