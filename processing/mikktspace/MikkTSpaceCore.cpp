@@ -542,22 +542,15 @@ private:
 
     // --- neighbours ---------------------------------------------------------
     // Edge k of triangle t (corners k, k+1) given as its (ordered) corners.
+    // Which corners lie on the edge cannot be predicted, so the choice is
+    // made by arithmetic: corner 0 off the edge gives edge 1, corners 0 and 1
+    // on it edge 0, corner 0 on it and corner 1 off edge 2.
     static void FindEdge(const int* tv, int a, int b, int& first, int& second, int& edge) {
-        if (tv[0] == a || tv[0] == b) {
-            if (tv[1] == a || tv[1] == b) {
-                edge = 0;
-                first = tv[0];
-                second = tv[1];
-            } else {
-                edge = 2;
-                first = tv[2];
-                second = tv[0];
-            }
-        } else {
-            edge = 1;
-            first = tv[1];
-            second = tv[2];
-        }
+        const int on0 = (tv[0] == a) | (tv[0] == b), on1 = (tv[1] == a) | (tv[1] == b);
+        edge = (1 - on0) + on0 * (1 - on1) * 2;
+        static constexpr int kNext[3] = {1, 2, 0};
+        first = tv[edge];
+        second = tv[kNext[edge]];
     }
 
     // Smaller and larger welded index of edge e (corners e % 3 and the next
@@ -743,8 +736,7 @@ private:
             stack_.pop_back();
             TriInfo& ti = info_[static_cast<std::size_t>(t)];
             Group& grp = groups_[static_cast<std::size_t>(g)];
-            const int* tv = &tri_[static_cast<std::size_t>(t) * 3];
-            const int i = tv[0] == grp.vertex ? 0 : (tv[1] == grp.vertex ? 1 : 2);
+            const int i = CornerOf(t, grp.vertex);
             if ((ti.grouped & (1 << i)) != 0) continue;
             if ((ti.flags & kGroupWithAny) != 0 && ti.grouped == 0)
                 ti.flags = static_cast<std::uint8_t>((ti.flags & ~kOrientPreserving) |
@@ -784,7 +776,10 @@ private:
     // --- tangent spaces -----------------------------------------------------
     int CornerOf(int t, int vertex) const {
         const int* tv = &tri_[static_cast<std::size_t>(t) * 3];
-        return tv[0] == vertex ? 0 : (tv[1] == vertex ? 1 : 2);
+        // tv[0] == vertex ? 0 : (tv[1] == vertex ? 1 : 2), without branches:
+        // which corner it is cannot be predicted.
+        const int first = tv[0] == vertex ? 1 : 0, second = tv[1] == vertex ? 1 : 0;
+        return (1 - first) * (2 - second);
     }
 
     // Angle of triangle t's corner i, measured in the plane of normal n. The
@@ -827,12 +822,42 @@ private:
         int corner; // triangle corner at the group vertex
     };
 
+    // order = the member numbers 0..k-1 by ascending triangle (a group holds
+    // a triangle once). Small groups, the usual case, rank every member by
+    // counting the smaller ones, which has no unpredictable branches.
+    static void SortByTriangle(const Member* members, int k, int* order) {
+        if (k <= 16) {
+            for (int j = 0; j < k; ++j) {
+                int rank = 0;
+                for (int i = 0; i < k; ++i)
+                    rank += members[i].tri < members[j].tri ? 1 : 0;
+                order[rank] = j;
+            }
+            return;
+        }
+        for (int j = 0; j < k; ++j)
+            order[j] = j;
+        std::sort(order, order + k, [members](int a, int b) { return members[a].tri < members[b].tri; });
+    }
+
+    // The pairs (a, b), a < b, of members 0..7, ordered by b: those of the
+    // first k members come first.
+    static constexpr int kPairedMembers = 8;
+    static constexpr std::uint8_t kPairs[28][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}, {0, 4},
+                                                   {1, 4}, {2, 4}, {3, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5},
+                                                   {4, 5}, {0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6},
+                                                   {0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}};
+
     // Whether members a and b join each other's sub-group (symmetric).
     bool Joins(const Member& a, const Member& b, float thresholdCos) const {
         const TriInfo& ta = info_[static_cast<std::size_t>(a.tri)];
         const TriInfo& tb = info_[static_cast<std::size_t>(b.tri)];
-        if (((ta.flags | tb.flags) & kGroupWithAny) != 0 || ta.tspaceOffset == tb.tspaceOffset) return true;
-        return Dot(a.os, b.os) > thresholdCos && Dot(a.ot, b.ot) > thresholdCos;
+        // Evaluated in full, without short cuts: the same face comes up at
+        // every member's own place, which a branch would mispredict.
+        const bool any = ((ta.flags | tb.flags) & kGroupWithAny) != 0;
+        const bool sameFace = ta.tspaceOffset == tb.tspaceOffset;
+        const bool close = (Dot(a.os, b.os) > thresholdCos) & (Dot(a.ot, b.ot) > thresholdCos);
+        return any | sameFace | close;
     }
 
     // Adds a sub-group's space to the slot of member m's corner: the first
@@ -877,24 +902,22 @@ private:
                 if (NotZero(mj.ot)) mj.ot = Normalized(mj.ot);
                 mj.tri = mem[j];
                 mj.corner = CornerOf(mem[j], grp.vertex);
-                // Insertion into the triangle order; groups are small.
-                int p = j;
-                for (; p > 0 && members[static_cast<std::size_t>(order[static_cast<std::size_t>(p) - 1])].tri > mj.tri;
-                     --p)
-                    order[static_cast<std::size_t>(p)] = order[static_cast<std::size_t>(p) - 1];
-                order[static_cast<std::size_t>(p)] = j;
             }
+            SortByTriangle(members.data(), k, order.data());
 
             // Usually every member joins every other: then there is one
             // sub-group, the whole group.
             bool allJoin = true;
-            for (int a = 0; a < k && allJoin; ++a)
-                for (int b = a + 1; b < k; ++b)
-                    if (!Joins(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)],
-                               thresholdCos)) {
-                        allJoin = false;
-                        break;
-                    }
+            if (k <= kPairedMembers) {
+                // One loop over the pairs of the first k members.
+                for (int p = 0; p < k * (k - 1) / 2; ++p)
+                    allJoin &= Joins(members[kPairs[p][0]], members[kPairs[p][1]], thresholdCos);
+            } else {
+                for (int a = 0; a < k; ++a)
+                    for (int b = a + 1; b < k; ++b)
+                        allJoin &= Joins(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)],
+                                         thresholdCos);
+            }
             if (allJoin) {
                 const TSpace space = Evaluate(members.data(), order.data(), k, n);
                 for (int m = 0; m < k; ++m)
