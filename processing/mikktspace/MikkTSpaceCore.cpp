@@ -820,6 +820,8 @@ private:
         V3 os, ot;
         int tri;
         int corner; // triangle corner at the group vertex
+        int face;   // the triangle's tspaceOffset
+        bool any;   // the triangle groups with any other
     };
 
     // order = the member numbers 0..k-1 by ascending triangle (a group holds
@@ -843,19 +845,16 @@ private:
     // The pairs (a, b), a < b, of members 0..7, ordered by b: those of the
     // first k members come first.
     static constexpr int kPairedMembers = 8;
-    static constexpr std::uint8_t kPairs[28][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}, {0, 4},
-                                                   {1, 4}, {2, 4}, {3, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5},
-                                                   {4, 5}, {0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6},
-                                                   {0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}};
+    static constexpr std::uint8_t kPairs[28][2] = {
+        {0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5},
+        {4, 5}, {0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}};
 
     // Whether members a and b join each other's sub-group (symmetric).
-    bool Joins(const Member& a, const Member& b, float thresholdCos) const {
-        const TriInfo& ta = info_[static_cast<std::size_t>(a.tri)];
-        const TriInfo& tb = info_[static_cast<std::size_t>(b.tri)];
+    static bool Joins(const Member& a, const Member& b, float thresholdCos) {
         // Evaluated in full, without short cuts: the same face comes up at
         // every member's own place, which a branch would mispredict.
-        const bool any = ((ta.flags | tb.flags) & kGroupWithAny) != 0;
-        const bool sameFace = ta.tspaceOffset == tb.tspaceOffset;
+        const bool any = a.any | b.any;
+        const bool sameFace = a.face == b.face;
         const bool close = (Dot(a.os, b.os) > thresholdCos) & (Dot(a.ot, b.ot) > thresholdCos);
         return any | sameFace | close;
     }
@@ -902,6 +901,8 @@ private:
                 if (NotZero(mj.ot)) mj.ot = Normalized(mj.ot);
                 mj.tri = mem[j];
                 mj.corner = CornerOf(mem[j], grp.vertex);
+                mj.face = tj.tspaceOffset;
+                mj.any = (tj.flags & kGroupWithAny) != 0;
             }
             SortByTriangle(members.data(), k, order.data());
 
