@@ -142,10 +142,11 @@ static_assert(sizeof(TSpace) == 8 * sizeof(float), "TSpace must match the result
 // the orientation of the last one.
 class TSpaceStore {
 public:
-    void Prepare(const FlatCorners& flat, int slots) {
+    // state: room for one byte per slot, owned by the caller.
+    void Prepare(const FlatCorners& flat, int slots, std::uint8_t* state) {
         const std::size_t n = static_cast<std::size_t>(slots);
-        state_.Allocate(n);
-        std::memset(state_.Data(), 0, n);
+        state_ = state;
+        std::memset(state_, 0, n);
         if (flat.tspace != nullptr) {
             base_ = static_cast<unsigned char*>(flat.tspace);
             stride_ = flat.tspaceStride;
@@ -176,7 +177,7 @@ private:
     unsigned char* base_ = nullptr;
     std::size_t stride_ = 0;
     Buffer<float> own_;
-    Buffer<std::uint8_t> state_;
+    std::uint8_t* state_ = nullptr;
 };
 
 struct Edge {
@@ -363,8 +364,11 @@ private:
         }
         auto coord = [axis](const V3& p) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
 
-        Buffer<int> cellOf;
-        cellOf.Allocate(static_cast<std::size_t>(entries));
+        // The two spare buffers hold the cell of each entry and the entries
+        // bucketed by cell.
+        spareA_.Allocate(static_cast<std::size_t>(entries));
+        spareB_.Allocate(static_cast<std::size_t>(entries));
+        int* cellOf = spareA_.Data();
         std::vector<int> cellStart(kGridCells + 1, 0);
         for (int i = 0; i < entries; ++i) {
             const int cell = GridCell(axisLo, axisHi, coord(c_.Position(tri_[static_cast<std::size_t>(i)])));
@@ -377,15 +381,13 @@ private:
             cellStart[static_cast<std::size_t>(k) + 1] += cellStart[static_cast<std::size_t>(k)];
         }
         // Bucket the entries by cell, keeping ascending entry order per cell.
-        Buffer<int> table;
-        table.Allocate(static_cast<std::size_t>(entries));
+        int* table = spareB_.Data();
         {
             std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
             for (int i = 0; i < entries; ++i)
                 table[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(i)])]++)] =
                     i;
         }
-        cellOf.Free();
 
         std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
         cell_.resize(static_cast<std::size_t>(largest));
@@ -577,8 +579,11 @@ private:
         const int count = goodTris_ * 3;
         if (count == 0) return;
         // Bucket sizes, then bucket starts; filling moves each start to its
-        // bucket's end, so bucket v ends up as [edge[v - 1], edge[v]).
-        std::vector<int> edge(static_cast<std::size_t>(slotCount_), 0);
+        // bucket's end, so bucket v ends up as [edge[v - 1], edge[v]). Both
+        // arrays live in the spare buffers (slots and good entries are at
+        // most the entries).
+        int* edge = spareA_.Data();
+        std::fill(edge, edge + slotCount_, 0);
         int largest = -1, inLargest = 0;
         for (int e = 0; e < count; ++e) {
             int lo, hi;
@@ -599,8 +604,7 @@ private:
             edge[static_cast<std::size_t>(v)] = sum;
             sum += n;
         }
-        Buffer<int> bucketed;
-        bucketed.Allocate(static_cast<std::size_t>(count));
+        int* bucketed = spareB_.Data();
         for (int e = 0; e < count; ++e) {
             int lo, hi;
             EdgeKeys(e, lo, hi);
@@ -752,7 +756,7 @@ private:
     }
 
     void BuildGroups() {
-        members_.Allocate(static_cast<std::size_t>(goodTris_) * 3);
+        members_ = spareA_.Data(); // good entries are at most the entries
         groups_.reserve(static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
         int offset = 0;
         for (int f = 0; f < goodTris_; ++f)
@@ -874,7 +878,8 @@ private:
     // ascending triangle order; every distinct sub-group is averaged once and
     // its space goes to the corners of the members that chose it.
     void BuildTSpaces(float thresholdCos) {
-        results_.Prepare(flat_, slotCount_);
+        // The state bytes take the spare buffer the edge pairing left.
+        results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()));
         int largest = 0;
         for (const Group& g : groups_)
             largest = std::max(largest, g.memberCount);
@@ -1052,7 +1057,8 @@ private:
     void Emit() {
         info_.Free();
         tri_.Free();
-        members_.Free();
+        members_ = nullptr;
+        spareA_.Free(); // spareB_ still holds the result state
         std::vector<Group>().swap(groups_);
         int slot = 0;
         for (int f = 0; f < faceCount_; ++f) {
@@ -1081,7 +1087,12 @@ private:
     std::vector<WeldCorner> cell_; // the weld's current cell
     Buffer<TriInfo> info_;
     std::vector<Group> groups_;
-    Buffer<int> members_; // triangles of each group, group after group
+    // Two arrays of one int per triangle-list entry, reused from stage to
+    // stage so that their pages are fresh only once: weld cells and cell
+    // buckets, then edge buckets and bucketed edges, then the group members
+    // and the result state bytes.
+    Buffer<int> spareA_, spareB_;
+    int* members_ = nullptr; // triangles of each group, group after group (in spareA_)
     std::vector<int> stack_;
     TSpaceStore results_;
 };
