@@ -9,6 +9,7 @@
 #include "sbm/LittleEndian.h"
 #include "sbm/OcclusionColor.h"
 #include "sbm/SbmFile.h"
+#include "sbm/SbmLayout.h"
 
 namespace MeshImporterExporter_sbm {
 
@@ -16,8 +17,6 @@ using namespace QuorvelC_SDK_106;
 
 namespace {
 
-constexpr std::size_t kFileFaceSize = 12;
-constexpr std::size_t kFileCageFaceSize = 84;
 // Faces and cage faces change shape between file and memory; they pass
 // through a buffer of this many bytes, small enough to stay in cache.
 constexpr std::size_t kScratchSize = 252 * 1024; // a multiple of 12 and 84

@@ -6,6 +6,7 @@
 #include "quorvel/sdk/Utils.h"
 #include "sbm/LittleEndian.h"
 #include "sbm/SbmFile.h"
+#include "sbm/SbmLayout.h"
 
 namespace MeshImporterExporter_sbm {
 
@@ -13,8 +14,6 @@ using namespace QuorvelC_SDK_106;
 
 namespace {
 
-constexpr std::size_t kFileFaceSize = 12;
-constexpr std::size_t kFileCageFaceSize = 84;
 // Elements are turned into file order in pieces of at most this many bytes.
 constexpr std::size_t kPieceSize = 1008 * 1024; // a multiple of 12 and 84
 
