@@ -11,5 +11,5 @@ sbm="$root/build/release/tools/sbm"
 out="$root/build/demo"
 mkdir -p "$out"
 "$sbm" generate torus "$out/torus.sbm" --size 64
-"$sbm" process "$out/torus.sbm" "$out/torus-processed.sbm" --scale 2
+"$sbm" process "$out/torus.sbm" "$out/torus-processed.sbm" --scale 2 --smooth-normals --tangents
 "$sbm" info "$out/torus-processed.sbm"
