@@ -33,7 +33,8 @@ int CreateUniqueFile(const std::string& folder, std::string& created) {
     static unsigned counter = 0;
     const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const unsigned long long tag = (seed * 6364136223846793005ull) ^ (static_cast<unsigned long long>(getpid()) << 20) ^
+        const unsigned long long tag = (seed * 6364136223846793005ull) ^
+                                       (static_cast<unsigned long long>(getpid()) << 20) ^
                                        (++counter * 0x9E3779B97F4A7C15ull);
         char name[32];
         std::snprintf(name, sizeof name, ".sbm-%012llx.tmp", tag & 0xFFFFFFFFFFFFull);
@@ -63,8 +64,10 @@ void SbmFile::ThrowReadWriteError() const { throw Exception(table->ReadWriteErro
 void SbmFile::InstallBuffer() {
     buffer = std::make_unique<unsigned char[]>(kBufferSize);
     pending = 0;
-    if (writing) std::setvbuf(stream, nullptr, _IONBF, 0);
-    else std::setvbuf(stream, reinterpret_cast<char*>(buffer.get()), _IOFBF, kBufferSize);
+    if (writing)
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+    else
+        std::setvbuf(stream, reinterpret_cast<char*>(buffer.get()), _IOFBF, kBufferSize);
 }
 
 void SbmFile::Flush() {
@@ -73,20 +76,22 @@ void SbmFile::Flush() {
     if (n > 0 && std::fwrite(buffer.get(), 1, n, stream) != n) ThrowReadWriteError();
 }
 
-void SbmFile::OpenForReading(const wchar_t* fileName, IHost* hostServices, Translations* messages) {
+std::string SbmFile::Begin(const wchar_t* fileName, IHost* hostServices, Translations* messages, bool forWriting) {
     Abandon();
     host = hostServices;
     table = messages;
-    writing = false;
+    writing = forWriting;
     path = fileName != nullptr ? fileName : L"";
     position = size = 0;
-
-    std::string narrow;
     try {
-        narrow = Utils::toUTF8(path.c_str());
+        return Utils::toUTF8(path.c_str());
     } catch (...) {
         ThrowCannotAccess();
     }
+}
+
+void SbmFile::OpenForReading(const wchar_t* fileName, IHost* hostServices, Translations* messages) {
+    const std::string narrow = Begin(fileName, hostServices, messages, false);
     stream = std::fopen(narrow.c_str(), "rb");
     if (stream == nullptr) ThrowCannotAccess();
     InstallBuffer();
@@ -95,18 +100,7 @@ void SbmFile::OpenForReading(const wchar_t* fileName, IHost* hostServices, Trans
 }
 
 void SbmFile::OpenForWriting(const wchar_t* fileName, IHost* hostServices, Translations* messages) {
-    Abandon();
-    host = hostServices;
-    table = messages;
-    writing = true;
-    path = fileName != nullptr ? fileName : L"";
-    position = size = 0;
-
-    try {
-        targetPath = Utils::toUTF8(path.c_str());
-    } catch (...) {
-        ThrowCannotAccess();
-    }
+    targetPath = Begin(fileName, hostServices, messages, true);
     if (targetPath.empty()) ThrowCannotAccess();
 
     struct stat existing {};

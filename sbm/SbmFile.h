@@ -62,6 +62,10 @@ public:
 
 private:
     [[noreturn]] void ThrowCannotAccess() const;
+    // Forgets any earlier file, takes the names of a new one and returns its
+    // path in UTF-8 (CannotAccessFile when it has none).
+    std::string Begin(const wchar_t* fileName, QuorvelC_SDK_106::IHost* hostServices, Translations* messages,
+                      bool forWriting);
     void InstallBuffer();
     void Flush();
     void Abandon() noexcept;
