@@ -11,3 +11,4 @@
 #include "HostString.h"
 #include "Triangulator_Default.h"
 #include "sbm.h"
+#include "SbmFiles.h"

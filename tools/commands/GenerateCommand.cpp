@@ -4,7 +4,7 @@
 
 #include "commands/Commands.h"
 #include "common/Messages.h"
-#include "common/SbmIo.h"
+#include "quorvel/SbmFiles.h"
 #include "common/TerminalProgress.h"
 #include "generate/Shapes.h"
 #include "quorvel/HostGeometry.h"
@@ -34,7 +34,7 @@ int Run(GenerateOptions options, const ToolState& state) {
         return kFailure;
     }
     TerminalProgress progress(state.quiet);
-    const std::string error = WriteSbm(options.output, geometry, progress.Get());
+    const std::string error = WriteSbmFile(options.output, geometry, progress.Get());
     if (!error.empty()) {
         PrintError(error);
         return kFailure;

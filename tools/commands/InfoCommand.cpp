@@ -10,7 +10,7 @@
 #include "common/Messages.h"
 #include "common/NumberText.h"
 #include "common/SbmHeader.h"
-#include "common/SbmIo.h"
+#include "quorvel/SbmFiles.h"
 #include "common/TerminalProgress.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/sdk/Exception.h"
@@ -68,7 +68,7 @@ ordered_json Describe(const std::string& path, IProgressCallback* progress) {
     } catch (...) { // the reader reports the path itself
     }
     HostGeometry geometry(nullptr, name.c_str());
-    const std::string error = ReadSbm(path, geometry, progress);
+    const std::string error = ReadSbmFile(path, geometry, progress);
     if (!error.empty()) {
         out["error"] = error;
         return out;

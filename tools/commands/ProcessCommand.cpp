@@ -6,7 +6,7 @@
 #include "commands/Commands.h"
 #include "common/InterruptWatch.h"
 #include "common/Messages.h"
-#include "common/SbmIo.h"
+#include "quorvel/SbmFiles.h"
 #include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
 #include "process/OperationTable.h"
@@ -35,14 +35,14 @@ int Run(ProcessOptions& options, const ToolState& state) {
     } catch (...) { // the reader reports the path itself
     }
     HostGeometry geometry(nullptr, name.c_str());
-    std::string error = ReadSbm(options.input, geometry, progress.Get());
+    std::string error = ReadSbmFile(options.input, geometry, progress.Get());
     for (auto& operation : options.operations) {
         if (error.empty() && interrupt.Requested()) error = "Aborted by user";
         if (!error.empty()) break;
         if (operation->Requested()) error = operation->Apply(geometry, &stoppable);
     }
     if (error.empty() && interrupt.Requested()) error = "Aborted by user";
-    if (error.empty()) error = WriteSbm(options.output, geometry, progress.Get());
+    if (error.empty()) error = WriteSbmFile(options.output, geometry, progress.Get());
     if (!error.empty()) {
         PrintError(error);
         return kFailure;
