@@ -1,0 +1,138 @@
+// Mesh::buildNormals: face normals and one RVertex per vertex, by the rule
+// written down in Mesh.h.
+
+#include <numeric>
+
+#include "max/Mesh.h"
+#include "max/MeshNormalSpec.h"
+
+namespace {
+
+// Faces of each vertex, each face once, in face order (compressed rows).
+struct VertexFaces {
+    std::vector<std::size_t> start;
+    std::vector<int> faces;
+
+    VertexFaces(const Face* faceArray, int numFaces, int numVerts) : start(static_cast<std::size_t>(numVerts) + 1, 0) {
+        auto forEachVertex = [&](int f, auto&& use) {
+            const DWORD* v = faceArray[f].v;
+            for (int k = 0; k < 3; ++k) {
+                if (v[k] >= static_cast<DWORD>(numVerts)) continue;
+                if ((k > 0 && v[k] == v[0]) || (k == 2 && v[2] == v[1])) continue;
+                use(v[k]);
+            }
+        };
+        for (int f = 0; f < numFaces; ++f) forEachVertex(f, [&](DWORD v) { ++start[v + 1]; });
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        faces.resize(start.back());
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (int f = 0; f < numFaces; ++f) forEachVertex(f, [&](DWORD v) { faces[next[v]++] = f; });
+    }
+};
+
+// The one specified normal that every corner at `v` names, or -1.
+int CommonSpecifiedNormal(const MeshNormalSpec& spec, const Face* faceArray, const int* first, const int* last,
+                          DWORD v) {
+    int common = -1;
+    for (const int* f = first; f != last; ++f) {
+        const MeshNormalFace& normalFace = spec.Face(*f);
+        for (int k = 0; k < 3; ++k) {
+            if (faceArray[*f].v[k] != v) continue;
+            const int id = normalFace.GetNormalID(k);
+            if (!normalFace.GetSpecified(k) || id < 0 || id >= spec.GetNumNormals()) return -1;
+            if (common != -1 && id != common) return -1;
+            common = id;
+        }
+    }
+    return common;
+}
+
+} // namespace
+
+void Mesh::buildNormals() {
+    BuildFaceNormals();
+    const VertexFaces at(faces, numFaces, numVerts);
+    const MeshNormalSpec* spec = normalSpec_.get();
+    const bool specUsable = spec != nullptr && spec->GetNumFaces() == numFaces;
+
+    rVerts_.assign(vertArray_.size(), RVertex());
+    extraNormals_.clear();
+    std::vector<std::size_t> extraStart(vertArray_.size(), 0);
+
+    std::vector<int> masked;   // faces at the vertex with a nonzero mask
+    std::vector<int> label;    // union-find parent, by position in `masked`
+    std::vector<RNormal> groups;
+    for (std::size_t v = 0; v < vertArray_.size(); ++v) {
+        const int* first = at.faces.data() + at.start[v];
+        const int* last = at.faces.data() + at.start[v + 1];
+        RVertex& rv = rVerts_[v];
+
+        if (specUsable && first != last) {
+            const int id = CommonSpecifiedNormal(*spec, faces, first, last, static_cast<DWORD>(v));
+            if (id >= 0) {
+                DWORD mask = 0;
+                for (const int* f = first; f != last; ++f) mask |= faces[*f].smGroup;
+                rv.rFlags = SPECIFIED_NORMAL | 1;
+                rv.rn.normal = spec->Normal(id);
+                rv.rn.smGroup = mask;
+                continue;
+            }
+        }
+
+        masked.clear();
+        for (const int* f = first; f != last; ++f)
+            if (faces[*f].smGroup != 0) masked.push_back(*f);
+        label.resize(masked.size());
+        std::iota(label.begin(), label.end(), 0);
+        auto root = [&](int i) {
+            while (label[static_cast<std::size_t>(i)] != i) i = label[static_cast<std::size_t>(i)];
+            return i;
+        };
+        // Join every face to the first face that holds each of its bits; the
+        // earlier face stays the root, so roots are first members.
+        int firstWithBit[32];
+        std::fill(std::begin(firstWithBit), std::end(firstWithBit), -1);
+        for (int i = 0; i < static_cast<int>(masked.size()); ++i) {
+            const DWORD mask = faces[masked[static_cast<std::size_t>(i)]].smGroup;
+            for (int bit = 0; bit < 32; ++bit) {
+                if ((mask & (DWORD(1) << bit)) == 0) continue;
+                if (firstWithBit[bit] < 0) {
+                    firstWithBit[bit] = i;
+                    continue;
+                }
+                const int a = root(firstWithBit[bit]);
+                const int b = root(i);
+                if (a != b) label[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+            }
+        }
+        // Groups in order of their first face; sums in face order.
+        groups.clear();
+        std::vector<int> groupOf(masked.size(), -1);
+        for (int i = 0; i < static_cast<int>(masked.size()); ++i) {
+            const int r = root(i);
+            if (r == i) {
+                groupOf[static_cast<std::size_t>(i)] = static_cast<int>(groups.size());
+                groups.emplace_back();
+            } else {
+                groupOf[static_cast<std::size_t>(i)] = groupOf[static_cast<std::size_t>(r)];
+            }
+            RNormal& g = groups[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(i)])];
+            const int f = masked[static_cast<std::size_t>(i)];
+            g.normal += faceNormals_[static_cast<std::size_t>(f)];
+            g.smGroup |= faces[f].smGroup;
+        }
+        for (RNormal& g : groups) g.normal = g.normal.Normalize();
+
+        rv.rFlags = static_cast<DWORD>(groups.size());
+        if (groups.size() == 1) {
+            rv.rn = groups[0];
+        } else if (groups.size() > 1) {
+            extraStart[v] = extraNormals_.size();
+            extraNormals_.insert(extraNormals_.end(), groups.begin(), groups.end());
+        }
+    }
+    // The extra normals are in place now: point each vertex at its own.
+    for (std::size_t v = 0; v < rVerts_.size(); ++v)
+        if (rVerts_[v].NormalCount() > 1) rVerts_[v].ern = extraNormals_.data() + extraStart[v];
+    renderNormalsValid_ = true;
+}
