@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "CubeMesh.h"
+#include "max/MeshNormalSpec.h"
+
+namespace {
+
+void ExpectNear(const Point3& a, const Point3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-6f);
+    EXPECT_NEAR(a.y, b.y, 1e-6f);
+    EXPECT_NEAR(a.z, b.z, 1e-6f);
+}
+
+TEST(RenderNormals, CubeFacesPointOutward) {
+    Mesh mesh;
+    BuildCube(mesh, [](int) { return 0u; });
+    for (int f = 0; f < 12; ++f) {
+        ExpectNear(mesh.FaceNormal(f, TRUE), SideNormal(f / 2));
+        ExpectNear(mesh.getFaceNormal(f), SideNormal(f / 2));
+        ExpectNear(mesh.FaceNormal(f, FALSE), SideNormal(f / 2) * 4.0f);
+    }
+}
+
+TEST(RenderNormals, OneSmoothingGroupGivesOneNormalPerCorner) {
+    Mesh mesh;
+    BuildCube(mesh, [](int) { return 1u; });
+    EXPECT_EQ(mesh.getRVertPtr(0), nullptr) << "not built before checkNormals";
+    mesh.checkNormals(TRUE);
+    for (int v = 0; v < 8; ++v) {
+        const RVertex* rv = mesh.getRVertPtr(v);
+        ASSERT_NE(rv, nullptr);
+        EXPECT_EQ(rv->rFlags, 1u);
+        EXPECT_EQ(rv->rn.getSmGroup(), 1u);
+        // Each side weighs by its triangles at the corner (one or two).
+        Point3 sum;
+        for (int f = 0; f < 12; ++f) {
+            const DWORD* c = mesh.faces[f].v;
+            if (c[0] == DWORD(v) || c[1] == DWORD(v) || c[2] == DWORD(v)) sum += SideNormal(f / 2);
+        }
+        ExpectNear(rv->rn.getNormal(), sum.Normalize());
+        EXPECT_GT(rv->rn.getNormal() % mesh.verts[v], 1.5f) << "points out of the corner";
+    }
+    EXPECT_EQ(mesh.getRVertPtr(8), nullptr);
+}
+
+TEST(RenderNormals, SixGroupsGiveThreeSideNormalsPerCorner) {
+    Mesh mesh;
+    BuildCube(mesh, [](int s) { return 1u << s; });
+    mesh.checkNormals(TRUE);
+    for (int v = 0; v < 8; ++v) {
+        const RVertex* rv = mesh.getRVertPtr(v);
+        ASSERT_EQ(rv->rFlags & NORCT_MASK, 3u);
+        ASSERT_NE(rv->ern, nullptr);
+        int previousSide = -1;
+        for (int i = 0; i < 3; ++i) {
+            const RNormal& n = rv->ern[i];
+            const int side = std::countr_zero(n.getSmGroup());
+            EXPECT_EQ(n.getSmGroup(), 1u << side);
+            EXPECT_GT(side, previousSide) << "groups come in order of their first face";
+            previousSide = side;
+            EXPECT_EQ(n.getNormal(), SideNormal(side));
+        }
+    }
+}
+
+TEST(RenderNormals, GroupsJoinThroughSharedBitsAndMaskZeroFacesGetNone) {
+    // Three faces fan around vertex 0 with masks 1, 3, 2: faces 0 and 2 share
+    // no bit but join through face 1. A fourth face with mask 0 is left out;
+    // vertex 5 is used only by it.
+    Mesh mesh;
+    mesh.setNumVerts(6);
+    mesh.verts[0] = Point3(0, 0, 0);
+    mesh.verts[1] = Point3(1, 0, 0);
+    mesh.verts[2] = Point3(0, 1, 0);
+    mesh.verts[3] = Point3(-1, 0, 1);
+    mesh.verts[4] = Point3(0, -1, 1);
+    mesh.verts[5] = Point3(0, 0, -1);
+    mesh.setNumFaces(4);
+    const DWORD corners[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}};
+    const DWORD masks[4] = {1, 3, 2, 0};
+    for (int f = 0; f < 4; ++f) {
+        mesh.faces[f].setVerts(corners[f][0], corners[f][1], corners[f][2]);
+        mesh.faces[f].setSmGroup(masks[f]);
+    }
+    mesh.checkNormals(TRUE);
+    const RVertex* rv = mesh.getRVertPtr(0);
+    ASSERT_EQ(rv->rFlags, 1u);
+    EXPECT_EQ(rv->rn.getSmGroup(), 3u);
+    ExpectNear(rv->rn.getNormal(),
+               (mesh.getFaceNormal(0) + mesh.getFaceNormal(1) + mesh.getFaceNormal(2)).Normalize());
+    EXPECT_EQ(mesh.getRVertPtr(5)->rFlags, 0u);
+
+    // A change of geometry drops them until the next check.
+    mesh.verts[1] = Point3(2, 0, 0);
+    mesh.InvalidateGeomCache();
+    EXPECT_EQ(mesh.getRVertPtr(0), nullptr);
+}
+
+TEST(RenderNormals, ASpecifiedNormalSharedByAllCornersIsMarked) {
+    Mesh mesh;
+    BuildCube(mesh, [](int) { return 1u; });
+    mesh.SpecifyNormals();
+    MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
+    spec->SetNumNormals(2);
+    spec->Normal(0) = Point3(0, 0, 1);
+    spec->Normal(1) = Point3(1, 0, 0);
+    spec->SetNumFaces(12);
+    for (int f = 0; f < 12; ++f)
+        for (int k = 0; k < 3; ++k) spec->SetNormalIndex(f, k, mesh.faces[f].v[k] == 7 && f == 2 ? 1 : 0);
+    mesh.checkNormals(TRUE);
+    const RVertex* rv = mesh.getRVertPtr(0);
+    EXPECT_EQ(rv->rFlags, SPECIFIED_NORMAL | 1u);
+    EXPECT_EQ(rv->rn.getNormal(), Point3(0, 0, 1));
+    // Vertex 7's corners name two normals: the smoothing groups decide.
+    EXPECT_EQ(mesh.getRVertPtr(7)->rFlags, 1u);
+}
+
+} // namespace
