@@ -2,33 +2,34 @@
 // (MeshNormalSpec::AverageNormals) on a grid of two million triangles, each
 // against the floor of computing every face normal once. Compare the times of
 // the same run: the ratio is what matters.
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
-#include "max/Mesh.h"
 #include "max/MeshNormalSpec.h"
+#include "max/PolyObject.h"
+#include "max/TriObject.h"
 
 namespace {
 
 constexpr int kSide = 1000;  // 1000 x 1000 cells = 2,000,000 triangles
 
-// A gently curved grid; `stripes` smoothing groups in bands of 10 rows (1:
-// one group everywhere).
+// A gently curved grid of quads, made as a polygon object and converted to
+// triangles; `stripes` smoothing groups in bands of 10 rows (1: one group
+// everywhere).
 void MakeGrid(Mesh& mesh, int stripes) {
     const int row = kSide + 1;
-    mesh.setNumVerts(row * row);
-    for (int y = 0; y < row; ++y)
-        for (int x = 0; x < row; ++x)
-            mesh.verts[y * row + x] = Point3(float(x), float(y), float((x * x + y * y) % 97) * 0.01f);
-    mesh.setNumFaces(2 * kSide * kSide);
-    Face* f = mesh.faces;
-    for (int y = 0; y < kSide; ++y) {
-        const DWORD mask = DWORD(1) << ((y / 10) % stripes);
-        for (int x = 0; x < kSide; ++x) {
-            const DWORD a = DWORD(y * row + x), b = a + 1, c = a + row + 1, d = a + row;
-            f->setVerts(a, b, c), f->setSmGroup(mask), ++f;
-            f->setVerts(a, c, d), f->setSmGroup(mask), ++f;
-        }
+    PolyObject grid;
+    for (int i = 0; i < row * row; ++i) {
+        const int x = i % row, y = i / row;
+        grid.verts.emplace_back(float(x), float(y), float((x * x + y * y) % 97) * 0.01f);
     }
+    for (int cell = 0; cell < kSide * kSide; ++cell) {
+        const int a = (cell / kSide) * row + cell % kSide;
+        grid.faces.push_back({{a, a + 1, a + row + 1, a + row}, DWORD(1) << ((cell / kSide / 10) % stripes)});
+    }
+    std::unique_ptr<Object> tri(grid.ConvertToType(0, kTriObjectClassID));
+    mesh = static_cast<TriObject*>(tri.get())->mesh;
 }
 
 void BM_FaceNormalsFloor(benchmark::State& state) {
