@@ -1,19 +1,15 @@
 // The operations of `sbm process`, and Ctrl-C.
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "ToolTest.h"
 
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
@@ -40,62 +36,11 @@ bool ReadFile(const std::string& path, IGeometry& geometry) {
            (importer.Import(&name, false, false, false, false, &geometry, &error, nullptr), error.IsEmpty());
 }
 
-class SbmProcess : public ::testing::Test {
+class SbmProcess : public tooltest::ToolTest {
 protected:
-    fs::path folder;
-    std::string err;
-
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sbm-process-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    // Runs the tool in the scratch folder. With interrupted, a Ctrl-C is
-    // already waiting when the tool starts: the child blocks SIGINT, sends it
-    // to itself and then becomes the tool, which inherits the pending signal.
-    int Run(std::vector<std::string> arguments, bool interrupted = false) {
-        arguments.insert(arguments.begin(), SBM_TOOL_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string in = "/dev/null", out = Path("stdout.txt"), errors = Path("stderr.txt");
-
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            sigset_t mask;
-            sigemptyset(&mask);
-            if (interrupted) sigaddset(&mask, SIGINT);
-            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-            if (interrupted) ::raise(SIGINT);
-            const int fds[3] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                                ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-            for (int k = 0; k < 3; ++k)
-                ::dup2(fds[k], k);
-            if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (pid < 0) return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        err = Slurp(errors);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     nlohmann::json Counts(const std::string& file) {
         EXPECT_EQ(Run({"info", "--json", file}), 0) << err;
-        return nlohmann::json::parse(Slurp(Path("stdout.txt")))["files"][0]["meshes"][0]["counts"];
+        return nlohmann::json::parse(out)["files"][0]["meshes"][0]["counts"];
     }
 };
 
@@ -186,9 +131,12 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
 TEST_F(SbmProcess, CtrlCStopsWithoutWriting) {
     ASSERT_EQ(Run({"generate", "plane", "p.sbm", "--size", "20"}), 0) << err;
     std::ofstream(Path("old.sbm")) << "kept";
+    // The Ctrl-C is already waiting, blocked, when the tool starts.
+    tooltest::ToolSetup interrupted;
+    interrupted.pendingSignal = SIGINT;
     for (const char* operation : {"--smooth-normals", "--hard-normals", "--triangulate"}) {
         for (const char* output : {"new.sbm", "old.sbm"}) {
-            EXPECT_EQ(Run({"process", "p.sbm", output, operation}, true), 1) << operation;
+            EXPECT_EQ(Run({"process", "p.sbm", output, operation}, interrupted), 1) << operation;
             EXPECT_EQ(err, "sbm: Aborted by user\n") << operation;
         }
         EXPECT_FALSE(fs::exists(Path("new.sbm"))) << operation;
@@ -197,6 +145,33 @@ TEST_F(SbmProcess, CtrlCStopsWithoutWriting) {
     // Without Ctrl-C the same run writes its file.
     EXPECT_EQ(Run({"process", "p.sbm", "new.sbm", "--smooth-normals"}), 0) << err;
     EXPECT_TRUE(fs::exists(Path("new.sbm")));
+}
+
+// A stop that arrives while an operation runs ends it at its next progress
+// report: the signal comes while the tool writes the operation's first
+// report, so the rest of the operation, and the next one, never show.
+TEST_F(SbmProcess, AStopDuringAnOperationEndsItWithoutWriting) {
+    ASSERT_EQ(Run({"generate", "sphere", "s.sbm", "--no-normals", "--size", "8"}), 0) << err;
+    const struct {
+        const char* operation;
+        const char* never; // progress text that would come later
+    } cases[] = {
+        {"--smooth-normals", "(normalizing)"},
+        {"--tangents", "mikktspace"}, // normals are averaged first
+    };
+    for (int signal : {SIGINT}) {
+        for (const auto& c : cases) {
+            tooltest::ToolSetup setup;
+            setup.terminal = true;
+            setup.signalAtMarker = signal;
+            setup.marker = "Averaging vertex normals...";
+            EXPECT_EQ(Run({"process", "s.sbm", "out.sbm", c.operation}, setup), 1) << c.operation << signal;
+            EXPECT_TRUE(last.markerSeen) << c.operation << signal;
+            EXPECT_NE(err.find("sbm: Aborted by user\n"), std::string::npos) << c.operation << signal << err;
+            EXPECT_EQ(err.find(c.never), std::string::npos) << c.operation << signal << err;
+            EXPECT_EQ(Files(), std::set<std::string>{"s.sbm"}) << c.operation << signal;
+        }
+    }
 }
 
 } // namespace

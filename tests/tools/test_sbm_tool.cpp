@@ -1,47 +1,15 @@
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ToolTest.h"
+
 namespace {
 
-// Runs the tool in a scratch folder and keeps what it printed.
-class SbmTool : public ::testing::Test {
-protected:
-    std::filesystem::path folder;
-    std::string out, err;
-
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sbm-tool-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-
-    int Run(const std::string& arguments) {
-        const std::string command = "cd '" + folder.string() + "' && '" SBM_TOOL_PATH "' " + arguments +
-                                    " >stdout.txt 2>stderr.txt </dev/null";
-        const int status = std::system(command.c_str());
-        out = Slurp(Path("stdout.txt"));
-        err = Slurp(Path("stderr.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
+using tooltest::ToolSetup;
+using SbmTool = tooltest::ToolTest;
 
 TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
     std::ofstream(Path("broken.sbm")) << "SBM";
@@ -86,18 +54,14 @@ TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
 }
 
 TEST_F(SbmTool, ShowsProgressOnlyOnATerminalAndNotWhenQuiet) {
-    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to provide a terminal";
-    // script(1) runs the tool on a pseudo-terminal and copies what it printed.
-    const auto onTerminal = [&](const std::string& arguments) {
-        const std::string command = "cd '" + folder.string() + "' && script -qec \"'" SBM_TOOL_PATH "' " + arguments +
-                                    "\" /dev/null >terminal.txt 2>&1 </dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
-        return Slurp(Path("terminal.txt"));
-    };
-    const std::string shown = onTerminal("generate cube c.sbm --size 2");
-    EXPECT_NE(shown.find("Writting SBM file c.sbm ..."), std::string::npos) << shown;
-    EXPECT_EQ(onTerminal("--quiet generate cube c.sbm --size 2"), "");
-    EXPECT_EQ(onTerminal("generate cube c.sbm --size 2 -q"), "");
+    ToolSetup terminal;
+    terminal.terminal = true;
+    EXPECT_EQ(Run("generate cube c.sbm --size 2", terminal), 0);
+    EXPECT_NE(err.find("Writting SBM file c.sbm ..."), std::string::npos) << err;
+    EXPECT_EQ(Run("--quiet generate cube c.sbm --size 2", terminal), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Run("generate cube c.sbm --size 2 -q", terminal), 0);
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(SbmTool, InfoJsonDescribesEveryFile) {
