@@ -128,23 +128,57 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
     EXPECT_FALSE(fs::exists(Path("x.sbm")));
 }
 
-TEST_F(SbmProcess, CtrlCStopsWithoutWriting) {
+// Ctrl-C, SIGTERM and SIGHUP all ask the tool to stop. One that is already
+// waiting when the tool starts (the signal blocked, then sent) stops it
+// before it writes anything.
+TEST_F(SbmProcess, AStopBeforeWritingWritesNothing) {
     ASSERT_EQ(Run({"generate", "plane", "p.sbm", "--size", "20"}), 0) << err;
     std::ofstream(Path("old.sbm")) << "kept";
-    // The Ctrl-C is already waiting, blocked, when the tool starts.
-    tooltest::ToolSetup interrupted;
-    interrupted.pendingSignal = SIGINT;
-    for (const char* operation : {"--smooth-normals", "--hard-normals", "--triangulate"}) {
-        for (const char* output : {"new.sbm", "old.sbm"}) {
-            EXPECT_EQ(Run({"process", "p.sbm", output, operation}, interrupted), 1) << operation;
-            EXPECT_EQ(err, "sbm: Aborted by user\n") << operation;
+    const std::vector<std::vector<std::string>> commands = {
+        {"process", "p.sbm", "new.sbm", "--smooth-normals"}, {"process", "p.sbm", "old.sbm", "--smooth-normals"},
+        {"process", "p.sbm", "new.sbm", "--hard-normals"},   {"process", "p.sbm", "old.sbm", "--triangulate"},
+        {"generate", "cube", "new.sbm"},                     {"generate", "cube", "old.sbm"},
+    };
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        tooltest::ToolSetup stopped;
+        stopped.pendingSignal = signal;
+        for (const auto& command : commands) {
+            EXPECT_EQ(Run(command, stopped), 1) << command[0] << " " << command[2] << " " << signal;
+            EXPECT_EQ(err, "sbm: Aborted by user\n") << command[0] << " " << signal;
+            EXPECT_EQ(Files(), (std::set<std::string>{"p.sbm", "old.sbm"})) << command[0] << " " << signal;
+            EXPECT_EQ(Slurp(Path("old.sbm")), "kept") << command[0] << " " << signal;
         }
-        EXPECT_FALSE(fs::exists(Path("new.sbm"))) << operation;
-        EXPECT_EQ(Slurp(Path("old.sbm")), "kept") << operation;
     }
-    // Without Ctrl-C the same run writes its file.
+    // Without the signal the same run writes its file.
     EXPECT_EQ(Run({"process", "p.sbm", "new.sbm", "--smooth-normals"}), 0) << err;
     EXPECT_TRUE(fs::exists(Path("new.sbm")));
+}
+
+// A stop that arrives once the write has begun lets the write complete: the
+// file is whole and no temporary file is left.
+TEST_F(SbmProcess, AStopDuringTheWriteCompletesIt) {
+    ASSERT_EQ(Run({"generate", "plane", "p.sbm", "--size", "20"}), 0) << err;
+    ASSERT_EQ(Run({"process", "p.sbm", "smooth.sbm", "--smooth-normals"}), 0) << err;
+    const struct {
+        std::vector<std::string> command;
+        const char* same; // the file the output must equal
+    } cases[] = {
+        {{"process", "p.sbm", "out.sbm", "--smooth-normals"}, "smooth.sbm"},
+        {{"generate", "plane", "out.sbm", "--size", "20"}, "p.sbm"},
+    };
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const auto& c : cases) {
+            std::ofstream(Path("out.sbm")) << "old";
+            tooltest::ToolSetup setup;
+            setup.terminal = true;
+            setup.signalAtMarker = signal;
+            setup.marker = "Writting SBM file";
+            EXPECT_EQ(Run(c.command, setup), 0) << c.command[0] << " " << signal << err;
+            EXPECT_TRUE(last.markerSeen) << c.command[0] << " " << signal;
+            EXPECT_EQ(Files(), (std::set<std::string>{"p.sbm", "smooth.sbm", "out.sbm"})) << c.command[0] << signal;
+            EXPECT_EQ(Slurp(Path("out.sbm")), Slurp(Path(c.same))) << c.command[0] << " " << signal;
+        }
+    }
 }
 
 // A stop that arrives while an operation runs ends it at its next progress
@@ -159,7 +193,7 @@ TEST_F(SbmProcess, AStopDuringAnOperationEndsItWithoutWriting) {
         {"--smooth-normals", "(normalizing)"},
         {"--tangents", "mikktspace"}, // normals are averaged first
     };
-    for (int signal : {SIGINT}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         for (const auto& c : cases) {
             tooltest::ToolSetup setup;
             setup.terminal = true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/Commands.h"
+#include "common/InterruptWatch.h"
 #include "common/Messages.h"
 #include "quorvel/SbmFiles.h"
 #include "common/TerminalProgress.h"
@@ -23,6 +24,9 @@ struct GenerateOptions {
 };
 
 int Run(GenerateOptions options, const ToolState& state) {
+    // A stop request before writing writes nothing; a write that has begun
+    // is completed.
+    const InterruptWatch interrupt;
     options.shapeOptions.normals = !options.noNormals;
     const std::string name = options.name.empty() ? options.shape : options.name;
     HostGeometry geometry(nullptr, L"generated");
@@ -34,7 +38,8 @@ int Run(GenerateOptions options, const ToolState& state) {
         return kFailure;
     }
     TerminalProgress progress(state.quiet);
-    const std::string error = WriteSbmFile(options.output, geometry, progress.Get());
+    const std::string error =
+        interrupt.Requested() ? "Aborted by user" : WriteSbmFile(options.output, geometry, progress.Get());
     if (!error.empty()) {
         PrintError(error);
         return kFailure;
