@@ -1,4 +1,5 @@
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,37 @@ TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
     EXPECT_EQ(out.rfind("sbm ", 0), 0u);
     EXPECT_EQ(Run("info broken.sbm"), 1);
     EXPECT_EQ(err, "sbm: broken.sbm: R/W read error broken.sbm\n");
+}
+
+// Printing that does not arrive is a failure: a full disk, or no standard
+// output at all (then no file the tool opens may take its place).
+TEST_F(SbmTool, OutputThatCannotBeWrittenFails) {
+    ASSERT_EQ(Run("generate cube c.sbm --size 2"), 0) << err;
+    ToolSetup full, closed;
+    full.output = "/dev/full";
+    closed.closeOutput = true;
+    for (const ToolSetup* setup : {&full, &closed}) {
+        for (const char* arguments : {"info c.sbm", "info --json c.sbm", "--version", "--help", "info --help"}) {
+            EXPECT_EQ(Run(arguments, *setup), 1) << arguments;
+            EXPECT_EQ(err.rfind("sbm: cannot write to standard output", 0), 0u) << arguments << ": " << err;
+        }
+    }
+    // Commands that print nothing are not concerned.
+    EXPECT_EQ(Run("process c.sbm d.sbm --scale 2", closed), 0) << err;
+    EXPECT_EQ(Run("info d.sbm"), 0) << err;
+}
+
+// Under a file-size limit a write fails instead of killing the tool, and the
+// half-written temporary file goes away.
+TEST_F(SbmTool, AFileSizeLimitFailsTheWriteAndLeavesNothing) {
+    ASSERT_EQ(Run("generate cube c.sbm --size 20"), 0) << err;
+    ToolSetup limited;
+    limited.fileSizeLimit = 16384;
+    for (const char* arguments : {"generate cube big.sbm --size 20", "process c.sbm big.sbm --smooth-normals"}) {
+        EXPECT_EQ(Run(arguments, limited), 1) << arguments << ": signal " << last.signal;
+        EXPECT_EQ(err.rfind("sbm: ", 0), 0u) << arguments << ": " << err;
+        EXPECT_EQ(Files(), std::set<std::string>{"c.sbm"}) << arguments;
+    }
 }
 
 TEST_F(SbmTool, ShowsProgressOnlyOnATerminalAndNotWhenQuiet) {
