@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -122,6 +123,59 @@ TEST_F(SbmTool, InfoJsonDescribesEveryFile) {
     EXPECT_EQ(plane["validation"]["passes"], true);
     EXPECT_EQ(plane["bounds"]["min"], nlohmann::json::array({-1.0, 0.0, -1.0}));
     EXPECT_EQ(doc["files"][2]["error"], "Cannot access file missing.sbm");
+}
+
+// Names and paths come from outside: on a terminal their control characters
+// and bytes that are not UTF-8 are shown escaped, so that they can neither
+// forge lines nor drive the terminal. JSON keeps its own escapes.
+TEST_F(SbmTool, TextOutputShowsControlCharactersEscaped) {
+    const std::string name = "a\x1b[2J\r\nb\\\xc3\xa9\xc2\x9b\x7f\t";
+    const std::string shown = "a\\x1b[2J\\r\\nb\\\\\xc3\xa9\\xc2\\x9b\\x7f\\t";
+    ASSERT_EQ(Run({"generate", "cube", "n.sbm", "--size", "1", "--no-normals", "--name", name}), 0) << err;
+    ASSERT_EQ(Run("info n.sbm"), 0) << err;
+    EXPECT_NE(out.find("\n  mesh 0 \"" + shown + "\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  validation: The lowpoly model n.sbm mesh " + shown + " has no normals"), std::string::npos)
+        << out;
+    ASSERT_EQ(Run("info --json n.sbm"), 0) << err;
+    EXPECT_NE(out.find(R"("name": "a\u001b[2J\r\nb\\é)"), std::string::npos) << out;
+    EXPECT_EQ(nlohmann::json::parse(out)["files"][0]["meshes"][0]["name"], name);
+
+    // Messages on standard error too, here for files that do not exist.
+    const struct {
+        const char* path;
+        const char* shown;
+        bool utf8;
+    } paths[] = {
+        {"a\x1b[31mb", "a\\x1b[31mb", true},
+        {"tab\there\r\n", "tab\\there\\r\\n", true},
+        {"back\\slash", "back\\\\slash", true},
+        {"caf\xc3\xa9 \xf0\x9f\x99\x82", "caf\xc3\xa9 \xf0\x9f\x99\x82", true},
+        {"c1\xc2\x9b del\x7f", "c1\\xc2\\x9b del\\x7f", true},
+        {"\xc0\x80 overlong", "\\xc0\\x80 overlong", false},
+        {"\xed\xa0\x80 surrogate", "\\xed\\xa0\\x80 surrogate", false},
+        {"\xf4\x90\x80\x80 beyond", "\\xf4\\x90\\x80\\x80 beyond", false},
+        {"cut\xe2\x82", "cut\\xe2\\x82", false},
+    };
+    for (const auto& p : paths) {
+        EXPECT_EQ(Run({"info", p.path}), 1) << p.shown;
+        const std::string reason = p.utf8 ? std::string("Cannot access file ") + p.shown : "path is not valid UTF-8";
+        EXPECT_EQ(err, std::string("sbm: ") + p.shown + ": " + reason + "\n");
+    }
+}
+
+// A path that is not UTF-8 fails like any other file, and the JSON document
+// still comes, with U+FFFD for each bad sequence of the path.
+TEST_F(SbmTool, InfoJsonShowsAPathThatIsNotUtf8) {
+    ASSERT_EQ(Run("generate cube c.sbm --size 1"), 0) << err;
+    const std::string bad = "bad\xff\xe2\x82.sbm";
+    std::filesystem::copy_file(Path("c.sbm"), Path(bad));
+    EXPECT_EQ(Run({"info", "--json", "c.sbm", bad}), 1);
+    EXPECT_EQ(err, "sbm: bad\\xff\\xe2\\x82.sbm: path is not valid UTF-8\n");
+    const auto doc = nlohmann::json::parse(out);
+    ASSERT_EQ(doc["files"].size(), 2u);
+    EXPECT_EQ(doc["files"][0]["validation"]["passes"], true);
+    EXPECT_EQ(doc["files"][1], (nlohmann::json{{"path", "bad\xef\xbf\xbd\xef\xbf\xbd.sbm"},
+                                               {"error", "path is not valid UTF-8"}}));
 }
 
 TEST_F(SbmTool, ProcessScalesAndMayRewriteItsInput) {

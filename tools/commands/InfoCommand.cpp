@@ -12,6 +12,7 @@
 #include "common/SbmHeader.h"
 #include "quorvel/SbmFiles.h"
 #include "common/TerminalProgress.h"
+#include "common/TerminalText.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
@@ -99,12 +100,15 @@ std::string VectorText(const ordered_json& v) {
 
 std::string BoundsText(const ordered_json& b) { return VectorText(b["min"]) + " .. " + VectorText(b["max"]); }
 
+// Names, paths and messages in their terminal form: they come from files.
+std::string Shown(const ordered_json& text) { return TerminalText(text.get<std::string>()); }
+
 void PrintText(const ordered_json& file) {
-    std::string text = file["path"].get<std::string>() + ": SBM " + file["version"].get<std::string>() + ", " +
+    std::string text = Shown(file["path"]) + ": SBM " + file["version"].get<std::string>() + ", " +
                        std::to_string(file["meshCount"].get<uint32>()) + " mesh(es)\n";
     uint32 index = 0;
     for (const auto& mesh : file["meshes"]) {
-        text += "  mesh " + std::to_string(index++) + " \"" + mesh["name"].get<std::string>() + "\"\n    ";
+        text += "  mesh " + std::to_string(index++) + " \"" + Shown(mesh["name"]) + "\"\n    ";
         const char* separator = "";
         for (const auto& [section, count] : mesh["counts"].items()) {
             text += separator + section + " " + std::to_string(count.get<uint32>());
@@ -115,7 +119,7 @@ void PrintText(const ordered_json& file) {
     }
     const auto& validation = file["validation"];
     text += "  validation: " +
-            (validation["passes"].get<bool>() ? std::string("passes") : validation["message"].get<std::string>()) +
+            (validation["passes"].get<bool>() ? std::string("passes") : Shown(validation["message"])) +
             "\n";
     text += "  bounds " + BoundsText(file["bounds"]) + ", memory " + NumberText(file["memoryMiB"].get<float>()) +
             " MiB\n";
@@ -136,7 +140,9 @@ int Run(const InfoOptions& options, const ToolState& state) {
         }
         files.push_back(std::move(file));
     }
-    if (options.json) std::puts(ordered_json{{"files", files}}.dump(2).c_str());
+    // A path that is not UTF-8 is shown with U+FFFD for each bad sequence.
+    if (options.json)
+        std::puts(ordered_json{{"files", files}}.dump(2, ' ', false, ordered_json::error_handler_t::replace).c_str());
     return status;
 }
 
@@ -148,6 +154,9 @@ void AddInfoCommand(CLI::App& app, ToolState& state) {
                                                    "bounds and memory");
     command->add_option("files", options->files, "SBM files to describe")->required();
     command->add_flag("--json", options->json, "Print one JSON document instead of text");
+    command->footer("In text output and messages, names and paths show a backslash as \\\\, tab, line feed and "
+                    "carriage return as \\t, \\n and \\r, and any other control character or byte that is not "
+                    "UTF-8 as \\xhh. JSON output uses JSON escapes, and U+FFFD for a path that is not UTF-8.");
     command->callback([options, &state] { state.status = Run(*options, state); });
 }
 
