@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -7,9 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolTest.h"
+#include "quorvel/HostGeometry.h"
+#include "quorvel/SbmFiles.h"
 
 namespace {
 
+using namespace QuorvelC_SDK_106;
 using tooltest::ToolSetup;
 using SbmTool = tooltest::ToolTest;
 
@@ -121,6 +125,7 @@ TEST_F(SbmTool, InfoJsonDescribesEveryFile) {
     const auto& plane = doc["files"][1];
     EXPECT_EQ(plane["meshes"][0]["name"], "Ground");
     EXPECT_EQ(plane["validation"]["passes"], true);
+    EXPECT_EQ(plane["indices"], (nlohmann::json{{"passes", true}, {"message", ""}}));
     EXPECT_EQ(plane["bounds"]["min"], nlohmann::json::array({-1.0, 0.0, -1.0}));
     EXPECT_EQ(doc["files"][2]["error"], "Cannot access file missing.sbm");
 }
@@ -176,6 +181,104 @@ TEST_F(SbmTool, InfoJsonShowsAPathThatIsNotUtf8) {
     EXPECT_EQ(doc["files"][0]["validation"]["passes"], true);
     EXPECT_EQ(doc["files"][1], (nlohmann::json{{"path", "bad\xef\xbf\xbd\xef\xbf\xbd.sbm"},
                                                {"error", "path is not valid UTF-8"}}));
+}
+
+// Two triangles that pass validation; each case then breaks one index or
+// shortens one channel.
+void AddSoundMesh(IGeometry& geometry, const wchar_t* name) {
+    IPolyMesh& m = *geometry.AddPolyMesh();
+    m.SetName(name);
+    IPolyMesh::Face faces[2];
+    for (uint32 k = 0; k < 3; ++k) {
+        faces[0].SetIndex(k, k);
+        faces[1].SetIndex(k, k == 0 ? 0 : k + 1);
+    }
+    IPolyMesh::CageFace cage{};
+    cage.numCorners = 3;
+    for (uint32 i = 0; i < 4; ++i) {
+        m.AddPosition(Vector(float(i & 1), float(i >> 1), 0));
+        m.AddNormal(Vector(0, 0, 1));
+        m.AddUV(Vector2(float(i & 1), float(i >> 1)));
+    }
+    for (const IPolyMesh::Face& f : faces) {
+        m.AddPositionFace(f);
+        m.AddNormalFace(f);
+        m.AddUVFace(f);
+        m.AddCageFace(cage);
+    }
+}
+
+// Validation compares counts only; the index verdict names the first corner
+// that points outside its channel: meshes in order, then the face lists.
+TEST_F(SbmTool, InfoNamesTheFirstFaceIndexOutsideItsChannel) {
+    const auto corner = [](IPolyMesh::Face* (IPolyMesh::*faces)(), uint32 face, unsigned k, uint32 index) {
+        return [=](IPolyMesh& m) { ((m.*faces)())[face].SetIndex(k, index); };
+    };
+    const struct {
+        std::function<void(IPolyMesh&)> breakIt;
+        const char* faceList;
+        uint32 face, corner, index;
+        const char* channel;
+        uint32 channelSize;
+    } cases[] = {
+        {corner(&IPolyMesh::GetUVFaces, 1, 2, 9), "uvFaces", 1, 2, 9, "uvs", 4},
+        {corner(&IPolyMesh::GetPositionFaces, 0, 1, 4), "positionFaces", 0, 1, 4, "positions", 4},
+        {corner(&IPolyMesh::GetNormalFaces, 1, 0, 7), "normalFaces", 1, 0, 7, "normals", 4},
+        {[](IPolyMesh& m) { // the first list at fault is named
+             m.GetUVFaces()[0].SetIndex(0, 5);
+             m.GetNormalFaces()[1].SetIndex(1, 6);
+         },
+         "normalFaces", 1, 1, 6, "normals", 4},
+        {[](IPolyMesh& m) {
+             m.AddBinormal(Vector(0, 1, 0));
+             m.AddBinormalFace(IPolyMesh::Face());
+             m.AddBinormalFace(IPolyMesh::Face());
+             m.GetBinormalFaces()[1].SetIndex(2, 1);
+         },
+         "binormalFaces", 1, 2, 1, "binormals", 1},
+        // Without faces of their own normals are read through the position
+        // faces, and vertex colours always are.
+        {[](IPolyMesh& m) {
+             m.ClearNormalFaces();
+             m.ResizeNormals(3);
+         },
+         "positionFaces", 1, 2, 3, "normals", 3},
+        {[](IPolyMesh& m) {
+             for (uint32 i = 0; i < 3; ++i)
+                 m.AddVertexColor(0xFF000000u);
+         },
+         "positionFaces", 1, 2, 3, "vertexColors", 3},
+    };
+    for (const auto& c : cases) {
+        {
+            HostGeometry geometry(nullptr, L"g");
+            AddSoundMesh(geometry, L"Sound");
+            AddSoundMesh(geometry, L"Bad\x1b");
+            c.breakIt(*geometry.GetPolyMesh(1));
+            ASSERT_EQ(WriteSbmFile(Path("bad.sbm"), geometry), "") << c.faceList;
+        }
+        const auto message = [&](const std::string& name) {
+            return "mesh 1 \"" + name + "\": " + c.faceList + " " + std::to_string(c.face) + ", corner " +
+                   std::to_string(c.corner) + " has index " + std::to_string(c.index) + ", but there are only " +
+                   std::to_string(c.channelSize) + " " + c.channel;
+        };
+        ASSERT_EQ(Run("info --json bad.sbm"), 0) << err;
+        const auto file = nlohmann::json::parse(out)["files"][0];
+        EXPECT_EQ(file["validation"]["passes"], true) << message("Bad");
+        EXPECT_EQ(file["indices"], (nlohmann::json{{"passes", false},
+                                                   {"message", message("Bad\x1b")},
+                                                   {"firstBadFace",
+                                                    {{"mesh", 1},
+                                                     {"faceList", c.faceList},
+                                                     {"face", c.face},
+                                                     {"corner", c.corner},
+                                                     {"index", c.index},
+                                                     {"channel", c.channel},
+                                                     {"channelSize", c.channelSize}}}}));
+        ASSERT_EQ(Run("info bad.sbm"), 0) << err;
+        EXPECT_NE(out.find("\n  validation: passes\n  indices: " + message("Bad\\x1b") + "\n"), std::string::npos)
+            << out;
+    }
 }
 
 TEST_F(SbmTool, ProcessScalesAndMayRewriteItsInput) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/Commands.h"
+#include "common/FaceIndexVerdict.h"
 #include "common/Messages.h"
 #include "common/NumberText.h"
 #include "common/SbmHeader.h"
@@ -60,6 +61,23 @@ std::string ValidationMessage(const IGeometry& g) {
     }
 }
 
+// Whether every face corner indexes inside its channel, and if not the first
+// that does not.
+ordered_json IndicesJson(const IGeometry& g) {
+    const std::optional<BadFaceIndex> bad = FindBadFaceIndex(g);
+    if (!bad) return {{"passes", true}, {"message", ""}};
+    return {{"passes", false},
+            {"message", bad->Message()},
+            {"firstBadFace",
+             {{"mesh", bad->mesh},
+              {"faceList", bad->faceList},
+              {"face", bad->face},
+              {"corner", bad->corner},
+              {"index", bad->index},
+              {"channel", bad->channel},
+              {"channelSize", bad->channelSize}}}};
+}
+
 // Everything known about one file; "error" set when it could not be read.
 ordered_json Describe(const std::string& path, IProgressCallback* progress) {
     ordered_json out = {{"path", path}};
@@ -88,6 +106,7 @@ ordered_json Describe(const std::string& path, IProgressCallback* progress) {
     out["meshes"] = std::move(meshes);
     const std::string message = ValidationMessage(geometry);
     out["validation"] = {{"passes", message.empty()}, {"message", message}};
+    out["indices"] = IndicesJson(geometry);
     out["bounds"] = BoundsJson(BoundsOf(geometry));
     out["memoryMiB"] = JsonNumber(geometry.GetMemoryUsage());
     return out;
@@ -117,10 +136,10 @@ void PrintText(const ordered_json& file) {
         text += "\n    bounds " + BoundsText(mesh["bounds"]) + ", memory " +
                 NumberText(mesh["memoryMiB"].get<float>()) + " MiB\n";
     }
-    const auto& validation = file["validation"];
-    text += "  validation: " +
-            (validation["passes"].get<bool>() ? std::string("passes") : Shown(validation["message"])) +
-            "\n";
+    for (const char* verdict : {"validation", "indices"}) {
+        const auto& v = file[verdict];
+        text += std::string("  ") + verdict + ": " + (v["passes"].get<bool>() ? "passes" : Shown(v["message"])) + "\n";
+    }
     text += "  bounds " + BoundsText(file["bounds"]) + ", memory " + NumberText(file["memoryMiB"].get<float>()) +
             " MiB\n";
     std::fputs(text.c_str(), stdout);
@@ -151,7 +170,7 @@ int Run(const InfoOptions& options, const ToolState& state) {
 void AddInfoCommand(CLI::App& app, ToolState& state) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* command = app.add_subcommand("info", "Show what SBM files hold: meshes, section counts, validation, "
-                                                   "bounds and memory");
+                                                   "face indices, bounds and memory");
     command->add_option("files", options->files, "SBM files to describe")->required();
     command->add_flag("--json", options->json, "Print one JSON document instead of text");
     command->footer("In text output and messages, names and paths show a backslash as \\\\, tab, line feed and "
