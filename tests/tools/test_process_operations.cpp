@@ -12,29 +12,12 @@
 #include "ToolTest.h"
 
 #include "quorvel/HostGeometry.h"
-#include "quorvel/HostString.h"
-#include "quorvel/sbm.h"
+#include "quorvel/SbmFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace QuorvelC_SDK_106;
-
-// The SDK's own SBM plug-ins, for files the generator cannot make and for
-// looking at results element by element.
-bool WriteFile(const std::string& path, IGeometry& geometry) {
-    HostString name, error;
-    MeshImporterExporter_sbm::Translations table("");
-    MeshImporterExporter_sbm::MeshExporter_SBM exporter(nullptr, &table);
-    return name.SetUTF8(path.c_str()) && (exporter.Export(&name, &geometry, &error, nullptr), error.IsEmpty());
-}
-bool ReadFile(const std::string& path, IGeometry& geometry) {
-    HostString name, error;
-    MeshImporterExporter_sbm::Translations table("");
-    MeshImporterExporter_sbm::MeshImporter_SBM importer(nullptr, &table);
-    return name.SetUTF8(path.c_str()) &&
-           (importer.Import(&name, false, false, false, false, &geometry, &error, nullptr), error.IsEmpty());
-}
 
 class SbmProcess : public tooltest::ToolTest {
 protected:
@@ -73,7 +56,7 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
     ASSERT_EQ(Run({"generate", "sphere", "s.sbm", "--no-normals", "--size", "8"}), 0) << err;
     {
         HostGeometry geometry(nullptr, L"in");
-        ASSERT_TRUE(ReadFile(Path("s.sbm"), geometry));
+        ASSERT_EQ(ReadSbmFile(Path("s.sbm"), geometry), "");
         IPolyMesh& bare = *geometry.AddPolyMesh();
         bare.SetName(L"bare");
         for (const Vector& p : {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)})
@@ -82,7 +65,7 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
         face.SetIndex(1, 1);
         face.SetIndex(2, 2);
         bare.AddPositionFace(face);
-        ASSERT_TRUE(WriteFile(Path("two.sbm"), geometry));
+        ASSERT_EQ(WriteSbmFile(Path("two.sbm"), geometry), "");
     }
 
     ASSERT_EQ(Run({"process", "two.sbm", "smooth.sbm", "--tangents"}), 0) << err;
@@ -92,7 +75,7 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
 
     for (const char* file : {"smooth.sbm", "hard.sbm", "sized.sbm"}) {
         HostGeometry out(nullptr, L"out");
-        ASSERT_TRUE(ReadFile(Path(file), out)) << file;
+        ASSERT_EQ(ReadSbmFile(Path(file), out), "") << file;
         ASSERT_EQ(out.GetNumPolyMeshes(), 2u) << file;
         const IPolyMesh& bare = *out.GetPolyMesh(1);
         EXPECT_EQ(bare.GetNumTangents() + bare.GetNumTangentFaces(), 0u) << file;
@@ -123,6 +106,14 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
             EXPECT_EQ(shortened, 0) << file;
         }
     }
+
+    // Progress names the mesh, escaped like every name shown on a terminal.
+    ASSERT_EQ(Run({"generate", "plane", "n.sbm", "--size", "2", "--name", "a\x1b[2Jb"}), 0) << err;
+    tooltest::ToolSetup terminal;
+    terminal.terminal = true;
+    ASSERT_EQ(Run({"process", "n.sbm", "n.sbm", "--tangents"}, terminal), 0) << err;
+    EXPECT_NE(err.find("tangent basis for mesh a\\x1b[2Jb"), std::string::npos) << err;
+    EXPECT_EQ(err.find("\x1b[2J"), std::string::npos) << err;
 
     EXPECT_EQ(Run({"process", "two.sbm", "x.sbm", "--store-magnitudes"}), 2);
     EXPECT_FALSE(fs::exists(Path("x.sbm")));
