@@ -24,9 +24,6 @@ struct GenerateOptions {
 };
 
 int Run(GenerateOptions options, const ToolState& state) {
-    // A stop request before writing writes nothing; a write that has begun
-    // is completed.
-    const InterruptWatch interrupt;
     options.shapeOptions.normals = !options.noNormals;
     const std::string name = options.name.empty() ? options.shape : options.name;
     HostGeometry geometry(nullptr, L"generated");
@@ -37,6 +34,10 @@ int Run(GenerateOptions options, const ToolState& state) {
                    " (out of memory?)");
         return kFailure;
     }
+    // Until now a signal ends the tool with nothing on disk. From here on a
+    // stop request before writing writes nothing, and a write that has begun
+    // is completed rather than leaving a temporary file.
+    const InterruptWatch interrupt;
     TerminalProgress progress(state.quiet);
     const std::string error =
         interrupt.Requested() ? "Aborted by user" : WriteSbmFile(options.output, geometry, progress.Get());
