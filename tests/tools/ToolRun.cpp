@@ -1,5 +1,7 @@
 #include "ToolRun.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,13 @@ bool OpenTerminal(int& master, int& slave) {
            ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) == 0;
 }
 
+// In the child: says on its standard error why the tool could not start.
+[[noreturn]] void CannotStart(const char* step) {
+    const std::string text = std::string("cannot start the tool: ") + step + ": " + std::strerror(errno) + "\n";
+    const ssize_t written = ::write(2, text.data(), text.size());
+    ::_exit(written >= 0 ? 126 : 125);
+}
+
 [[noreturn]] void StartTool(std::vector<char*>& argv, const ToolSetup& setup, int out, int err) {
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE})
         std::signal(s, SIG_DFL);
@@ -67,15 +76,17 @@ bool OpenTerminal(int& master, int& slave) {
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     if (setup.pendingSignal != 0) ::raise(setup.pendingSignal);
 
+    if (::dup2(err, 2) < 0) ::_exit(126);
     const int in = ::open(setup.input.c_str(), O_RDONLY);
     if (!setup.output.empty()) out = ::open(setup.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) CannotStart("redirections");
     if (setup.closeOutput) ::close(1);
     const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::chdir(setup.folder.c_str()) != 0) ::_exit(126);
-    if (setup.signalAtMarker != 0 && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) CannotStart("file-size limit");
+    if (::chdir(setup.folder.c_str()) != 0) CannotStart(setup.folder.c_str());
+    if (setup.signalAtMarker != 0 && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) CannotStart("ptrace");
     ::execv(argv[0], argv.data());
-    ::_exit(127);
+    CannotStart(argv[0]);
 }
 
 // Watches the traced tool's system calls until it writes the marker to
