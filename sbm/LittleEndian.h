@@ -2,8 +2,9 @@
 
 // SBM files store every number as a little-endian 32-bit word (floats as
 // their bit pattern). These helpers move words between file order and host
-// order. The block conversions take the host's byte order as a parameter so
-// that the big-endian path is compiled and tested on every machine.
+// order. Every helper takes the host's byte order as a template parameter
+// (the machine's own by default) so that the big-endian path is compiled and
+// tested on every machine.
 
 #include <bit>
 #include <cstddef>
@@ -15,8 +16,8 @@ namespace MeshImporterExporter_sbm::LittleEndian {
 
 using QuorvelC_SDK_106::uint32;
 
-inline uint32 Load32(const unsigned char* p) noexcept {
-    if constexpr (std::endian::native == std::endian::little) {
+template <std::endian Host = std::endian::native> uint32 Load32(const unsigned char* p) noexcept {
+    if constexpr (Host == std::endian::little) {
         uint32 v;
         std::memcpy(&v, p, 4);
         return v;
@@ -25,8 +26,8 @@ inline uint32 Load32(const unsigned char* p) noexcept {
     }
 }
 
-inline void Store32(unsigned char* p, uint32 v) noexcept {
-    if constexpr (std::endian::native == std::endian::little) {
+template <std::endian Host = std::endian::native> void Store32(unsigned char* p, uint32 v) noexcept {
+    if constexpr (Host == std::endian::little) {
         std::memcpy(p, &v, 4);
     } else {
         p[0] = static_cast<unsigned char>(v);
@@ -36,8 +37,12 @@ inline void Store32(unsigned char* p, uint32 v) noexcept {
     }
 }
 
-inline float LoadFloat(const unsigned char* p) noexcept { return std::bit_cast<float>(Load32(p)); }
-inline void StoreFloat(unsigned char* p, float f) noexcept { Store32(p, std::bit_cast<uint32>(f)); }
+template <std::endian Host = std::endian::native> float LoadFloat(const unsigned char* p) noexcept {
+    return std::bit_cast<float>(Load32<Host>(p));
+}
+template <std::endian Host = std::endian::native> void StoreFloat(unsigned char* p, float f) noexcept {
+    Store32<Host>(p, std::bit_cast<uint32>(f));
+}
 
 // Reverses the bytes of each of count 32-bit words.
 inline void SwapWords(void* words, std::size_t count) noexcept {

@@ -6,12 +6,16 @@
 
 #include "commands/Commands.h"
 #include "common/Messages.h"
+#include "common/ProcessSetup.h"
+#include "common/StandardOutput.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunTool(int argc, char** argv) {
     using namespace sbm_tool;
     try {
         ToolState state;
@@ -36,4 +40,11 @@ int main(int argc, char** argv) {
         PrintError("unexpected failure");
     }
     return kFailure;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sbm_tool::PrepareProcess();
+    return sbm_tool::FinishStandardOutput(RunTool(argc, argv));
 }

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "MeshFromSoup.h"
@@ -52,7 +53,11 @@ protected:
         skipReason_ = oracle_->Unavailable();
     }
     void SetUp() override {
-        if (!skipReason_.empty()) GTEST_SKIP() << "cross-check skipped: " << skipReason_;
+        if (skipReason_.empty()) return;
+        // Under CI the oracle is part of the set-up, so its absence is a failure.
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && *ci != '\0') FAIL() << "cross-check cannot run under CI: " << skipReason_;
+        GTEST_SKIP() << "cross-check skipped: " << skipReason_;
     }
     static std::unique_ptr<Oracle> oracle_;
     static std::string skipReason_;

@@ -80,6 +80,7 @@ TEST_F(TriangulatorTest, SplitsAlongTheShorterDiagonalThenByUVsThenByPreference)
         const Vector2* uvs; // null: no UVs
         bool useShortest, prefer02;
         Triangles expected; // in corner numbers of the quad
+        uint32 uvShift = 2; // corner k's UV is stored at slot (k + uvShift) % 4
     } cases[] = {
         {"shorter 1-3", kite, nullptr, true, true, along13},
         {"tie, UVs tie, default", square, squareUV, true, true, along02},
@@ -87,12 +88,14 @@ TEST_F(TriangulatorTest, SplitsAlongTheShorterDiagonalThenByUVsThenByPreference)
         {"tie, no UVs, prefer 1-3", square, nullptr, true, false, along13},
         {"tie, UVs shorter 1-3", square, long02UV, true, true, along13},
         {"tie, UVs shorter 0-2", square, long13UV, true, false, along02},
+        {"tie, UVs shorter 1-3 through UV faces of their own", square, long02UV, true, true, along13, 1},
         {"NaN is a tie", nan, long13UV, true, false, along02},
         {"lengths ignored, prefer 0-2", kite, long02UV, false, true, along02},
         {"lengths ignored, prefer 1-3", square, long13UV, false, false, along13},
     };
-    // Corner k of the quad is stored at position/UV slot (k + 2) % 4, so that
-    // a corner number used as an index shows.
+    // Corner k of the quad is stored at position slot (k + 2) % 4, so that a
+    // corner number used as an index shows; its UV slot may differ, so that a
+    // UV read through the position face shows too.
     for (const auto& c : cases) {
         IPolyMesh& source = NewMesh();
         IPolyMesh& target = NewMesh();
@@ -103,19 +106,22 @@ TEST_F(TriangulatorTest, SplitsAlongTheShorterDiagonalThenByUVsThenByPreference)
         if (c.uvs != nullptr) {
             source.ResizeUVs(4);
             for (uint32 k = 0; k < 4; ++k)
-                source.SetUV((k + 2) % 4, c.uvs[k]);
-            source.AddUVFace(MakeFace({2, 3, 0, 1}));
+                source.SetUV((k + c.uvShift) % 4, c.uvs[k]);
+            source.AddUVFace(MakeFace({c.uvShift, (c.uvShift + 1) % 4, (c.uvShift + 2) % 4, (c.uvShift + 3) % 4}));
         }
         triangulator.useShortestDiagonal = c.useShortest;
         triangulator.preferDiagonal02 = c.prefer02;
         ASSERT_EQ(RunOn(source, target), "") << c.what;
-        Triangles expected = c.expected;
-        for (auto& t : expected)
-            for (uint32& corner : t)
-                corner = (corner + 2) % 4;
-        EXPECT_EQ(IndicesOf(target.GetPositionFaces(), target.GetNumPositionFaces()), expected) << c.what;
+        const auto slots = [&](uint32 shift) {
+            Triangles expected = c.expected;
+            for (auto& t : expected)
+                for (uint32& corner : t)
+                    corner = (corner + shift) % 4;
+            return expected;
+        };
+        EXPECT_EQ(IndicesOf(target.GetPositionFaces(), target.GetNumPositionFaces()), slots(2)) << c.what;
         if (c.uvs != nullptr) {
-            EXPECT_EQ(IndicesOf(target.GetUVFaces(), target.GetNumUVFaces()), expected) << c.what;
+            EXPECT_EQ(IndicesOf(target.GetUVFaces(), target.GetNumUVFaces()), slots(c.uvShift)) << c.what;
         }
     }
 }

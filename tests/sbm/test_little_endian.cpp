@@ -1,5 +1,6 @@
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,28 @@ namespace {
 
 using namespace MeshImporterExporter_sbm;
 
-TEST(LittleEndian, WordsAreStoredLowByteFirst) {
+std::vector<unsigned> Bytes(const unsigned char (&b)[4]) { return {b[0], b[1], b[2], b[3]}; }
+
+// The single-value helpers for one host order: the file bytes never depend
+// on it, only the way there does.
+template <std::endian Host> void ExpectLowByteFirst(const char* order) {
+    unsigned char bytes[4];
+    LittleEndian::Store32<Host>(bytes, 0x80FF0102u);
+    EXPECT_EQ(Bytes(bytes), (std::vector<unsigned>{0x02, 0x01, 0xFF, 0x80})) << order;
+    EXPECT_EQ(LittleEndian::Load32<Host>(bytes), 0x80FF0102u) << order;
+    LittleEndian::StoreFloat<Host>(bytes, -0x1.0203p-120f);
+    EXPECT_EQ(Bytes(bytes), (std::vector<unsigned>{0x80, 0x01, 0x81, 0x83})) << order;
+    EXPECT_EQ(LittleEndian::LoadFloat<Host>(bytes), -0x1.0203p-120f) << order;
+}
+
+TEST(LittleEndian, WordsAreStoredLowByteFirstWhateverTheHostOrder) {
+    ExpectLowByteFirst<std::endian::little>("little-endian host");
+    ExpectLowByteFirst<std::endian::big>("big-endian host");
+    // The machine's own order is one of the two.
     unsigned char bytes[4];
     LittleEndian::Store32(bytes, 0x80FF0102u);
-    EXPECT_EQ((std::vector<unsigned>{bytes[0], bytes[1], bytes[2], bytes[3]}),
-              (std::vector<unsigned>{0x02, 0x01, 0xFF, 0x80}));
+    EXPECT_EQ(Bytes(bytes), (std::vector<unsigned>{0x02, 0x01, 0xFF, 0x80}));
     EXPECT_EQ(LittleEndian::Load32(bytes), 0x80FF0102u);
-    LittleEndian::StoreFloat(bytes, 1.0f);
-    EXPECT_EQ((std::vector<unsigned>{bytes[0], bytes[1], bytes[2], bytes[3]}),
-              (std::vector<unsigned>{0x00, 0x00, 0x80, 0x3F}));
-    EXPECT_EQ(LittleEndian::LoadFloat(bytes), 1.0f);
 }
 
 // Both host orders are exercised, whatever this machine's order is.

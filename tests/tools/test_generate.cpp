@@ -60,6 +60,9 @@ TEST(Generate, ShapesHaveTheirTriangleCountsAndFaceOutward) {
             EXPECT_NEAR(m.GetNormal(i)->Length(), 1.0f, 1e-5f);
             EXPECT_NEAR(m.GetTangent(i)->Length(), 1.0f, 1e-5f);
             EXPECT_NEAR(Dot(*m.GetNormal(i), *m.GetTangent(i)), 0.0f, 1e-5f);
+            // A right-handed basis: the binormal is normal x tangent, not its reverse.
+            const Vector nt = Cross(*m.GetNormal(i), *m.GetTangent(i));
+            EXPECT_GT(Dot(*m.GetBinormal(i), nt), 0.999f) << c.shape << " vertex " << i;
         }
     }
 }

@@ -1,101 +1,29 @@
 // The operations of `sbm process`, and Ctrl-C.
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ToolTest.h"
+
 #include "quorvel/HostGeometry.h"
-#include "quorvel/HostString.h"
-#include "quorvel/sbm.h"
+#include "quorvel/SbmFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace QuorvelC_SDK_106;
 
-// The SDK's own SBM plug-ins, for files the generator cannot make and for
-// looking at results element by element.
-bool WriteFile(const std::string& path, IGeometry& geometry) {
-    HostString name, error;
-    MeshImporterExporter_sbm::Translations table("");
-    MeshImporterExporter_sbm::MeshExporter_SBM exporter(nullptr, &table);
-    return name.SetUTF8(path.c_str()) && (exporter.Export(&name, &geometry, &error, nullptr), error.IsEmpty());
-}
-bool ReadFile(const std::string& path, IGeometry& geometry) {
-    HostString name, error;
-    MeshImporterExporter_sbm::Translations table("");
-    MeshImporterExporter_sbm::MeshImporter_SBM importer(nullptr, &table);
-    return name.SetUTF8(path.c_str()) &&
-           (importer.Import(&name, false, false, false, false, &geometry, &error, nullptr), error.IsEmpty());
-}
-
-class SbmProcess : public ::testing::Test {
+class SbmProcess : public tooltest::ToolTest {
 protected:
-    fs::path folder;
-    std::string err;
-
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sbm-process-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    // Runs the tool in the scratch folder. With interrupted, a Ctrl-C is
-    // already waiting when the tool starts: the child blocks SIGINT, sends it
-    // to itself and then becomes the tool, which inherits the pending signal.
-    int Run(std::vector<std::string> arguments, bool interrupted = false) {
-        arguments.insert(arguments.begin(), SBM_TOOL_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string in = "/dev/null", out = Path("stdout.txt"), errors = Path("stderr.txt");
-
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            sigset_t mask;
-            sigemptyset(&mask);
-            if (interrupted) sigaddset(&mask, SIGINT);
-            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-            if (interrupted) ::raise(SIGINT);
-            const int fds[3] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                                ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-            for (int k = 0; k < 3; ++k)
-                ::dup2(fds[k], k);
-            if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (pid < 0) return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        err = Slurp(errors);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     nlohmann::json Counts(const std::string& file) {
         EXPECT_EQ(Run({"info", "--json", file}), 0) << err;
-        return nlohmann::json::parse(Slurp(Path("stdout.txt")))["files"][0]["meshes"][0]["counts"];
+        return nlohmann::json::parse(out)["files"][0]["meshes"][0]["counts"];
     }
 };
 
@@ -128,7 +56,7 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
     ASSERT_EQ(Run({"generate", "sphere", "s.sbm", "--no-normals", "--size", "8"}), 0) << err;
     {
         HostGeometry geometry(nullptr, L"in");
-        ASSERT_TRUE(ReadFile(Path("s.sbm"), geometry));
+        ASSERT_EQ(ReadSbmFile(Path("s.sbm"), geometry), "");
         IPolyMesh& bare = *geometry.AddPolyMesh();
         bare.SetName(L"bare");
         for (const Vector& p : {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)})
@@ -137,7 +65,7 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
         face.SetIndex(1, 1);
         face.SetIndex(2, 2);
         bare.AddPositionFace(face);
-        ASSERT_TRUE(WriteFile(Path("two.sbm"), geometry));
+        ASSERT_EQ(WriteSbmFile(Path("two.sbm"), geometry), "");
     }
 
     ASSERT_EQ(Run({"process", "two.sbm", "smooth.sbm", "--tangents"}), 0) << err;
@@ -147,7 +75,7 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
 
     for (const char* file : {"smooth.sbm", "hard.sbm", "sized.sbm"}) {
         HostGeometry out(nullptr, L"out");
-        ASSERT_TRUE(ReadFile(Path(file), out)) << file;
+        ASSERT_EQ(ReadSbmFile(Path(file), out), "") << file;
         ASSERT_EQ(out.GetNumPolyMeshes(), 2u) << file;
         const IPolyMesh& bare = *out.GetPolyMesh(1);
         EXPECT_EQ(bare.GetNumTangents() + bare.GetNumTangentFaces(), 0u) << file;
@@ -179,24 +107,96 @@ TEST_F(SbmProcess, TangentsFollowTheNormalsAndSkipMeshesWithoutUVs) {
         }
     }
 
+    // Progress names the mesh, escaped like every name shown on a terminal.
+    ASSERT_EQ(Run({"generate", "plane", "n.sbm", "--size", "2", "--name", "a\x1b[2Jb"}), 0) << err;
+    tooltest::ToolSetup terminal;
+    terminal.terminal = true;
+    ASSERT_EQ(Run({"process", "n.sbm", "n.sbm", "--tangents"}, terminal), 0) << err;
+    EXPECT_NE(err.find("tangent basis for mesh a\\x1b[2Jb"), std::string::npos) << err;
+    EXPECT_EQ(err.find("\x1b[2J"), std::string::npos) << err;
+
     EXPECT_EQ(Run({"process", "two.sbm", "x.sbm", "--store-magnitudes"}), 2);
     EXPECT_FALSE(fs::exists(Path("x.sbm")));
 }
 
-TEST_F(SbmProcess, CtrlCStopsWithoutWriting) {
+// Ctrl-C, SIGTERM and SIGHUP all ask the tool to stop. One that is already
+// waiting when the tool starts (the signal blocked, then sent) stops it
+// before it writes anything.
+TEST_F(SbmProcess, AStopBeforeWritingWritesNothing) {
     ASSERT_EQ(Run({"generate", "plane", "p.sbm", "--size", "20"}), 0) << err;
     std::ofstream(Path("old.sbm")) << "kept";
-    for (const char* operation : {"--smooth-normals", "--hard-normals", "--triangulate"}) {
-        for (const char* output : {"new.sbm", "old.sbm"}) {
-            EXPECT_EQ(Run({"process", "p.sbm", output, operation}, true), 1) << operation;
-            EXPECT_EQ(err, "sbm: Aborted by user\n") << operation;
+    const std::vector<std::vector<std::string>> commands = {
+        {"process", "p.sbm", "new.sbm", "--smooth-normals"}, {"process", "p.sbm", "old.sbm", "--smooth-normals"},
+        {"process", "p.sbm", "new.sbm", "--hard-normals"},   {"process", "p.sbm", "old.sbm", "--triangulate"},
+        {"generate", "cube", "new.sbm"},                     {"generate", "cube", "old.sbm"},
+    };
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        tooltest::ToolSetup stopped;
+        stopped.pendingSignal = signal;
+        for (const auto& command : commands) {
+            EXPECT_EQ(Run(command, stopped), 1) << command[0] << " " << command[2] << " " << signal;
+            EXPECT_EQ(err, "sbm: Aborted by user\n") << command[0] << " " << signal;
+            EXPECT_EQ(Files(), (std::set<std::string>{"p.sbm", "old.sbm"})) << command[0] << " " << signal;
+            EXPECT_EQ(Slurp(Path("old.sbm")), "kept") << command[0] << " " << signal;
         }
-        EXPECT_FALSE(fs::exists(Path("new.sbm"))) << operation;
-        EXPECT_EQ(Slurp(Path("old.sbm")), "kept") << operation;
     }
-    // Without Ctrl-C the same run writes its file.
+    // Without the signal the same run writes its file.
     EXPECT_EQ(Run({"process", "p.sbm", "new.sbm", "--smooth-normals"}), 0) << err;
     EXPECT_TRUE(fs::exists(Path("new.sbm")));
+}
+
+// A stop that arrives once the write has begun lets the write complete: the
+// file is whole and no temporary file is left.
+TEST_F(SbmProcess, AStopDuringTheWriteCompletesIt) {
+    ASSERT_EQ(Run({"generate", "plane", "p.sbm", "--size", "20"}), 0) << err;
+    ASSERT_EQ(Run({"process", "p.sbm", "smooth.sbm", "--smooth-normals"}), 0) << err;
+    const struct {
+        std::vector<std::string> command;
+        const char* same; // the file the output must equal
+    } cases[] = {
+        {{"process", "p.sbm", "out.sbm", "--smooth-normals"}, "smooth.sbm"},
+        {{"generate", "plane", "out.sbm", "--size", "20"}, "p.sbm"},
+    };
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const auto& c : cases) {
+            std::ofstream(Path("out.sbm")) << "old";
+            tooltest::ToolSetup setup;
+            setup.terminal = true;
+            setup.signalAtMarker = signal;
+            setup.marker = "Writting SBM file";
+            EXPECT_EQ(Run(c.command, setup), 0) << c.command[0] << " " << signal << err;
+            EXPECT_TRUE(last.markerSeen) << c.command[0] << " " << signal;
+            EXPECT_EQ(Files(), (std::set<std::string>{"p.sbm", "smooth.sbm", "out.sbm"})) << c.command[0] << signal;
+            EXPECT_EQ(Slurp(Path("out.sbm")), Slurp(Path(c.same))) << c.command[0] << " " << signal;
+        }
+    }
+}
+
+// A stop that arrives while an operation runs ends it at its next progress
+// report: the signal comes while the tool writes the operation's first
+// report, so the rest of the operation, and the next one, never show.
+TEST_F(SbmProcess, AStopDuringAnOperationEndsItWithoutWriting) {
+    ASSERT_EQ(Run({"generate", "sphere", "s.sbm", "--no-normals", "--size", "8"}), 0) << err;
+    const struct {
+        const char* operation;
+        const char* never; // progress text that would come later
+    } cases[] = {
+        {"--smooth-normals", "(normalizing)"},
+        {"--tangents", "mikktspace"}, // normals are averaged first
+    };
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const auto& c : cases) {
+            tooltest::ToolSetup setup;
+            setup.terminal = true;
+            setup.signalAtMarker = signal;
+            setup.marker = "Averaging vertex normals...";
+            EXPECT_EQ(Run({"process", "s.sbm", "out.sbm", c.operation}, setup), 1) << c.operation << signal;
+            EXPECT_TRUE(last.markerSeen) << c.operation << signal;
+            EXPECT_NE(err.find("sbm: Aborted by user\n"), std::string::npos) << c.operation << signal << err;
+            EXPECT_EQ(err.find(c.never), std::string::npos) << c.operation << signal << err;
+            EXPECT_EQ(Files(), std::set<std::string>{"s.sbm"}) << c.operation << signal;
+        }
+    }
 }
 
 } // namespace

@@ -1,47 +1,21 @@
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
+#include <set>
 #include <string>
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ToolTest.h"
+#include "quorvel/HostGeometry.h"
+#include "quorvel/SbmFiles.h"
+
 namespace {
 
-// Runs the tool in a scratch folder and keeps what it printed.
-class SbmTool : public ::testing::Test {
-protected:
-    std::filesystem::path folder;
-    std::string out, err;
-
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sbm-tool-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-
-    int Run(const std::string& arguments) {
-        const std::string command = "cd '" + folder.string() + "' && '" SBM_TOOL_PATH "' " + arguments +
-                                    " >stdout.txt 2>stderr.txt </dev/null";
-        const int status = std::system(command.c_str());
-        out = Slurp(Path("stdout.txt"));
-        err = Slurp(Path("stderr.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
+using namespace QuorvelC_SDK_106;
+using tooltest::ToolSetup;
+using SbmTool = tooltest::ToolTest;
 
 TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
     std::ofstream(Path("broken.sbm")) << "SBM";
@@ -85,19 +59,46 @@ TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
     EXPECT_EQ(err, "sbm: broken.sbm: R/W read error broken.sbm\n");
 }
 
+// Printing that does not arrive is a failure: a full disk, or no standard
+// output at all (then no file the tool opens may take its place).
+TEST_F(SbmTool, OutputThatCannotBeWrittenFails) {
+    ASSERT_EQ(Run("generate cube c.sbm --size 2"), 0) << err;
+    ToolSetup full, closed;
+    full.output = "/dev/full";
+    closed.closeOutput = true;
+    for (const ToolSetup* setup : {&full, &closed}) {
+        for (const char* arguments : {"info c.sbm", "info --json c.sbm", "--version", "--help", "info --help"}) {
+            EXPECT_EQ(Run(arguments, *setup), 1) << arguments;
+            EXPECT_EQ(err.rfind("sbm: cannot write to standard output", 0), 0u) << arguments << ": " << err;
+        }
+    }
+    // Commands that print nothing are not concerned.
+    EXPECT_EQ(Run("process c.sbm d.sbm --scale 2", closed), 0) << err;
+    EXPECT_EQ(Run("info d.sbm"), 0) << err;
+}
+
+// Under a file-size limit a write fails instead of killing the tool, and the
+// half-written temporary file goes away.
+TEST_F(SbmTool, AFileSizeLimitFailsTheWriteAndLeavesNothing) {
+    ASSERT_EQ(Run("generate cube c.sbm --size 20"), 0) << err;
+    ToolSetup limited;
+    limited.fileSizeLimit = 16384;
+    for (const char* arguments : {"generate cube big.sbm --size 20", "process c.sbm big.sbm --smooth-normals"}) {
+        EXPECT_EQ(Run(arguments, limited), 1) << arguments << ": signal " << last.signal;
+        EXPECT_EQ(err.rfind("sbm: ", 0), 0u) << arguments << ": " << err;
+        EXPECT_EQ(Files(), std::set<std::string>{"c.sbm"}) << arguments;
+    }
+}
+
 TEST_F(SbmTool, ShowsProgressOnlyOnATerminalAndNotWhenQuiet) {
-    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to provide a terminal";
-    // script(1) runs the tool on a pseudo-terminal and copies what it printed.
-    const auto onTerminal = [&](const std::string& arguments) {
-        const std::string command = "cd '" + folder.string() + "' && script -qec \"'" SBM_TOOL_PATH "' " + arguments +
-                                    "\" /dev/null >terminal.txt 2>&1 </dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
-        return Slurp(Path("terminal.txt"));
-    };
-    const std::string shown = onTerminal("generate cube c.sbm --size 2");
-    EXPECT_NE(shown.find("Writting SBM file c.sbm ..."), std::string::npos) << shown;
-    EXPECT_EQ(onTerminal("--quiet generate cube c.sbm --size 2"), "");
-    EXPECT_EQ(onTerminal("generate cube c.sbm --size 2 -q"), "");
+    ToolSetup terminal;
+    terminal.terminal = true;
+    EXPECT_EQ(Run("generate cube c.sbm --size 2", terminal), 0);
+    EXPECT_NE(err.find("Writting SBM file c.sbm ..."), std::string::npos) << err;
+    EXPECT_EQ(Run("--quiet generate cube c.sbm --size 2", terminal), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Run("generate cube c.sbm --size 2 -q", terminal), 0);
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(SbmTool, InfoJsonDescribesEveryFile) {
@@ -124,8 +125,160 @@ TEST_F(SbmTool, InfoJsonDescribesEveryFile) {
     const auto& plane = doc["files"][1];
     EXPECT_EQ(plane["meshes"][0]["name"], "Ground");
     EXPECT_EQ(plane["validation"]["passes"], true);
+    EXPECT_EQ(plane["indices"], (nlohmann::json{{"passes", true}, {"message", ""}}));
     EXPECT_EQ(plane["bounds"]["min"], nlohmann::json::array({-1.0, 0.0, -1.0}));
     EXPECT_EQ(doc["files"][2]["error"], "Cannot access file missing.sbm");
+}
+
+// Names and paths come from outside: on a terminal their control characters
+// and bytes that are not UTF-8 are shown escaped, so that they can neither
+// forge lines nor drive the terminal. JSON keeps its own escapes.
+TEST_F(SbmTool, TextOutputShowsControlCharactersEscaped) {
+    const std::string name = "a\x1b[2J\r\nb\\\xc3\xa9\xc2\x9b\x7f\t";
+    const std::string shown = "a\\x1b[2J\\r\\nb\\\\\xc3\xa9\\xc2\\x9b\\x7f\\t";
+    ASSERT_EQ(Run({"generate", "cube", "n.sbm", "--size", "1", "--no-normals", "--name", name}), 0) << err;
+    ASSERT_EQ(Run("info n.sbm"), 0) << err;
+    EXPECT_NE(out.find("\n  mesh 0 \"" + shown + "\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  validation: The lowpoly model n.sbm mesh " + shown + " has no normals"), std::string::npos)
+        << out;
+    ASSERT_EQ(Run("info --json n.sbm"), 0) << err;
+    EXPECT_NE(out.find(R"("name": "a\u001b[2J\r\nb\\é)"), std::string::npos) << out;
+    EXPECT_EQ(nlohmann::json::parse(out)["files"][0]["meshes"][0]["name"], name);
+
+    // Messages on standard error too, here for files that do not exist.
+    const struct {
+        const char* path;
+        const char* shown;
+        bool utf8;
+    } paths[] = {
+        {"a\x1b[31mb", "a\\x1b[31mb", true},
+        {"tab\there\r\n", "tab\\there\\r\\n", true},
+        {"back\\slash", "back\\\\slash", true},
+        {"caf\xc3\xa9 \xf0\x9f\x99\x82", "caf\xc3\xa9 \xf0\x9f\x99\x82", true},
+        {"c1\xc2\x9b del\x7f", "c1\\xc2\\x9b del\\x7f", true},
+        {"\xc0\x80 overlong", "\\xc0\\x80 overlong", false},
+        {"\xed\xa0\x80 surrogate", "\\xed\\xa0\\x80 surrogate", false},
+        {"\xf4\x90\x80\x80 beyond", "\\xf4\\x90\\x80\\x80 beyond", false},
+        {"cut\xe2\x82", "cut\\xe2\\x82", false},
+    };
+    for (const auto& p : paths) {
+        EXPECT_EQ(Run({"info", p.path}), 1) << p.shown;
+        const std::string reason = p.utf8 ? std::string("Cannot access file ") + p.shown : "path is not valid UTF-8";
+        EXPECT_EQ(err, std::string("sbm: ") + p.shown + ": " + reason + "\n");
+    }
+}
+
+// A path that is not UTF-8 fails like any other file, and the JSON document
+// still comes, with U+FFFD for each bad sequence of the path.
+TEST_F(SbmTool, InfoJsonShowsAPathThatIsNotUtf8) {
+    ASSERT_EQ(Run("generate cube c.sbm --size 1"), 0) << err;
+    const std::string bad = "bad\xff\xe2\x82.sbm";
+    std::filesystem::copy_file(Path("c.sbm"), Path(bad));
+    EXPECT_EQ(Run({"info", "--json", "c.sbm", bad}), 1);
+    EXPECT_EQ(err, "sbm: bad\\xff\\xe2\\x82.sbm: path is not valid UTF-8\n");
+    const auto doc = nlohmann::json::parse(out);
+    ASSERT_EQ(doc["files"].size(), 2u);
+    EXPECT_EQ(doc["files"][0]["validation"]["passes"], true);
+    EXPECT_EQ(doc["files"][1], (nlohmann::json{{"path", "bad\xef\xbf\xbd\xef\xbf\xbd.sbm"},
+                                               {"error", "path is not valid UTF-8"}}));
+}
+
+// Two triangles that pass validation; each case then breaks one index or
+// shortens one channel.
+void AddSoundMesh(IGeometry& geometry, const wchar_t* name) {
+    IPolyMesh& m = *geometry.AddPolyMesh();
+    m.SetName(name);
+    IPolyMesh::Face faces[2];
+    for (uint32 k = 0; k < 3; ++k) {
+        faces[0].SetIndex(k, k);
+        faces[1].SetIndex(k, k == 0 ? 0 : k + 1);
+    }
+    IPolyMesh::CageFace cage{};
+    cage.numCorners = 3;
+    for (uint32 i = 0; i < 4; ++i) {
+        m.AddPosition(Vector(float(i & 1), float(i >> 1), 0));
+        m.AddNormal(Vector(0, 0, 1));
+        m.AddUV(Vector2(float(i & 1), float(i >> 1)));
+    }
+    for (const IPolyMesh::Face& f : faces) {
+        m.AddPositionFace(f);
+        m.AddNormalFace(f);
+        m.AddUVFace(f);
+        m.AddCageFace(cage);
+    }
+}
+
+// Validation compares counts only; the index verdict names the first corner
+// that points outside its channel: meshes in order, then the face lists.
+TEST_F(SbmTool, InfoNamesTheFirstFaceIndexOutsideItsChannel) {
+    const auto corner = [](IPolyMesh::Face* (IPolyMesh::*faces)(), uint32 face, unsigned k, uint32 index) {
+        return [=](IPolyMesh& m) { ((m.*faces)())[face].SetIndex(k, index); };
+    };
+    const struct {
+        std::function<void(IPolyMesh&)> breakIt;
+        const char* faceList;
+        uint32 face, corner, index;
+        const char* channel;
+        uint32 channelSize;
+    } cases[] = {
+        {corner(&IPolyMesh::GetUVFaces, 1, 2, 9), "uvFaces", 1, 2, 9, "uvs", 4},
+        {corner(&IPolyMesh::GetPositionFaces, 0, 1, 4), "positionFaces", 0, 1, 4, "positions", 4},
+        {corner(&IPolyMesh::GetNormalFaces, 1, 0, 7), "normalFaces", 1, 0, 7, "normals", 4},
+        {[](IPolyMesh& m) { // the first list at fault is named
+             m.GetUVFaces()[0].SetIndex(0, 5);
+             m.GetNormalFaces()[1].SetIndex(1, 6);
+         },
+         "normalFaces", 1, 1, 6, "normals", 4},
+        {[](IPolyMesh& m) {
+             m.AddBinormal(Vector(0, 1, 0));
+             m.AddBinormalFace(IPolyMesh::Face());
+             m.AddBinormalFace(IPolyMesh::Face());
+             m.GetBinormalFaces()[1].SetIndex(2, 1);
+         },
+         "binormalFaces", 1, 2, 1, "binormals", 1},
+        // Without faces of their own normals are read through the position
+        // faces, and vertex colours always are.
+        {[](IPolyMesh& m) {
+             m.ClearNormalFaces();
+             m.ResizeNormals(3);
+         },
+         "positionFaces", 1, 2, 3, "normals", 3},
+        {[](IPolyMesh& m) {
+             for (uint32 i = 0; i < 3; ++i)
+                 m.AddVertexColor(0xFF000000u);
+         },
+         "positionFaces", 1, 2, 3, "vertexColors", 3},
+    };
+    for (const auto& c : cases) {
+        {
+            HostGeometry geometry(nullptr, L"g");
+            AddSoundMesh(geometry, L"Sound");
+            AddSoundMesh(geometry, L"Bad\x1b");
+            c.breakIt(*geometry.GetPolyMesh(1));
+            ASSERT_EQ(WriteSbmFile(Path("bad.sbm"), geometry), "") << c.faceList;
+        }
+        const auto message = [&](const std::string& name) {
+            return "mesh 1 \"" + name + "\": " + c.faceList + " " + std::to_string(c.face) + ", corner " +
+                   std::to_string(c.corner) + " has index " + std::to_string(c.index) + ", but there are only " +
+                   std::to_string(c.channelSize) + " " + c.channel;
+        };
+        ASSERT_EQ(Run("info --json bad.sbm"), 0) << err;
+        const auto file = nlohmann::json::parse(out)["files"][0];
+        EXPECT_EQ(file["validation"]["passes"], true) << message("Bad");
+        EXPECT_EQ(file["indices"], (nlohmann::json{{"passes", false},
+                                                   {"message", message("Bad\x1b")},
+                                                   {"firstBadFace",
+                                                    {{"mesh", 1},
+                                                     {"faceList", c.faceList},
+                                                     {"face", c.face},
+                                                     {"corner", c.corner},
+                                                     {"index", c.index},
+                                                     {"channel", c.channel},
+                                                     {"channelSize", c.channelSize}}}}));
+        ASSERT_EQ(Run("info bad.sbm"), 0) << err;
+        EXPECT_NE(out.find("\n  validation: passes\n  indices: " + message("Bad\\x1b") + "\n"), std::string::npos)
+            << out;
+    }
 }
 
 TEST_F(SbmTool, ProcessScalesAndMayRewriteItsInput) {

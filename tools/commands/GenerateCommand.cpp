@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/Commands.h"
+#include "common/InterruptWatch.h"
 #include "common/Messages.h"
 #include "quorvel/SbmFiles.h"
 #include "common/TerminalProgress.h"
@@ -33,8 +34,13 @@ int Run(GenerateOptions options, const ToolState& state) {
                    " (out of memory?)");
         return kFailure;
     }
+    // Until now a signal ends the tool with nothing on disk. From here on a
+    // stop request before writing writes nothing, and a write that has begun
+    // is completed rather than leaving a temporary file.
+    const InterruptWatch interrupt;
     TerminalProgress progress(state.quiet);
-    const std::string error = WriteSbmFile(options.output, geometry, progress.Get());
+    const std::string error =
+        interrupt.Requested() ? "Aborted by user" : WriteSbmFile(options.output, geometry, progress.Get());
     if (!error.empty()) {
         PrintError(error);
         return kFailure;

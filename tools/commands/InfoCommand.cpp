@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/Commands.h"
+#include "common/FaceIndexVerdict.h"
 #include "common/Messages.h"
 #include "common/NumberText.h"
 #include "common/SbmHeader.h"
 #include "quorvel/SbmFiles.h"
 #include "common/TerminalProgress.h"
+#include "common/TerminalText.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
@@ -59,6 +61,23 @@ std::string ValidationMessage(const IGeometry& g) {
     }
 }
 
+// Whether every face corner indexes inside its channel, and if not the first
+// that does not.
+ordered_json IndicesJson(const IGeometry& g) {
+    const std::optional<BadFaceIndex> bad = FindBadFaceIndex(g);
+    if (!bad) return {{"passes", true}, {"message", ""}};
+    return {{"passes", false},
+            {"message", bad->Message()},
+            {"firstBadFace",
+             {{"mesh", bad->mesh},
+              {"faceList", bad->faceList},
+              {"face", bad->face},
+              {"corner", bad->corner},
+              {"index", bad->index},
+              {"channel", bad->channel},
+              {"channelSize", bad->channelSize}}}};
+}
+
 // Everything known about one file; "error" set when it could not be read.
 ordered_json Describe(const std::string& path, IProgressCallback* progress) {
     ordered_json out = {{"path", path}};
@@ -87,6 +106,7 @@ ordered_json Describe(const std::string& path, IProgressCallback* progress) {
     out["meshes"] = std::move(meshes);
     const std::string message = ValidationMessage(geometry);
     out["validation"] = {{"passes", message.empty()}, {"message", message}};
+    out["indices"] = IndicesJson(geometry);
     out["bounds"] = BoundsJson(BoundsOf(geometry));
     out["memoryMiB"] = JsonNumber(geometry.GetMemoryUsage());
     return out;
@@ -99,12 +119,15 @@ std::string VectorText(const ordered_json& v) {
 
 std::string BoundsText(const ordered_json& b) { return VectorText(b["min"]) + " .. " + VectorText(b["max"]); }
 
+// Names, paths and messages in their terminal form: they come from files.
+std::string Shown(const ordered_json& text) { return TerminalText(text.get<std::string>()); }
+
 void PrintText(const ordered_json& file) {
-    std::string text = file["path"].get<std::string>() + ": SBM " + file["version"].get<std::string>() + ", " +
+    std::string text = Shown(file["path"]) + ": SBM " + file["version"].get<std::string>() + ", " +
                        std::to_string(file["meshCount"].get<uint32>()) + " mesh(es)\n";
     uint32 index = 0;
     for (const auto& mesh : file["meshes"]) {
-        text += "  mesh " + std::to_string(index++) + " \"" + mesh["name"].get<std::string>() + "\"\n    ";
+        text += "  mesh " + std::to_string(index++) + " \"" + Shown(mesh["name"]) + "\"\n    ";
         const char* separator = "";
         for (const auto& [section, count] : mesh["counts"].items()) {
             text += separator + section + " " + std::to_string(count.get<uint32>());
@@ -113,10 +136,10 @@ void PrintText(const ordered_json& file) {
         text += "\n    bounds " + BoundsText(mesh["bounds"]) + ", memory " +
                 NumberText(mesh["memoryMiB"].get<float>()) + " MiB\n";
     }
-    const auto& validation = file["validation"];
-    text += "  validation: " +
-            (validation["passes"].get<bool>() ? std::string("passes") : validation["message"].get<std::string>()) +
-            "\n";
+    for (const char* verdict : {"validation", "indices"}) {
+        const auto& v = file[verdict];
+        text += std::string("  ") + verdict + ": " + (v["passes"].get<bool>() ? "passes" : Shown(v["message"])) + "\n";
+    }
     text += "  bounds " + BoundsText(file["bounds"]) + ", memory " + NumberText(file["memoryMiB"].get<float>()) +
             " MiB\n";
     std::fputs(text.c_str(), stdout);
@@ -136,7 +159,9 @@ int Run(const InfoOptions& options, const ToolState& state) {
         }
         files.push_back(std::move(file));
     }
-    if (options.json) std::puts(ordered_json{{"files", files}}.dump(2).c_str());
+    // A path that is not UTF-8 is shown with U+FFFD for each bad sequence.
+    if (options.json)
+        std::puts(ordered_json{{"files", files}}.dump(2, ' ', false, ordered_json::error_handler_t::replace).c_str());
     return status;
 }
 
@@ -145,9 +170,12 @@ int Run(const InfoOptions& options, const ToolState& state) {
 void AddInfoCommand(CLI::App& app, ToolState& state) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* command = app.add_subcommand("info", "Show what SBM files hold: meshes, section counts, validation, "
-                                                   "bounds and memory");
+                                                   "face indices, bounds and memory");
     command->add_option("files", options->files, "SBM files to describe")->required();
     command->add_flag("--json", options->json, "Print one JSON document instead of text");
+    command->footer("In text output and messages, names and paths show a backslash as \\\\, tab, line feed and "
+                    "carriage return as \\t, \\n and \\r, and any other control character or byte that is not "
+                    "UTF-8 as \\xhh. JSON output uses JSON escapes, and U+FFFD for a path that is not UTF-8.");
     command->callback([options, &state] { state.status = Run(*options, state); });
 }
 

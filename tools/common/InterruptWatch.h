@@ -2,9 +2,10 @@
 
 namespace sbm_tool {
 
-// While it lives, Ctrl-C (SIGINT) does not end the program but records a
-// request to stop, which long operations see through StoppableProgress. The
-// previous handling is put back when it goes away. One at a time.
+// While it lives, Ctrl-C (SIGINT), SIGTERM and SIGHUP do not end the program
+// but record a request to stop, which long operations see through
+// StoppableProgress. The previous handling is put back when it goes away.
+// One at a time.
 class InterruptWatch {
 public:
     InterruptWatch();

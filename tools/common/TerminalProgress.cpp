@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "common/TerminalText.h"
 #include "quorvel/sdk/Utils.h"
 
 namespace sbm_tool {
@@ -14,7 +15,8 @@ TerminalProgress::TerminalProgress(bool quiet) : enabled(!quiet && ::isatty(STDE
 bool TerminalProgress::Notify(const wchar_t* text, QuorvelC_SDK_106::uint8 percent) {
     if (!enabled) return true;
     try {
-        const std::string line = QuorvelC_SDK_106::Utils::toUTF8(text);
+        // Reports name meshes and files, so they are shown escaped.
+        const std::string line = TerminalText(QuorvelC_SDK_106::Utils::toUTF8(text));
         if (line.empty()) std::fputs("\r\033[K", stderr);
         else std::fprintf(stderr, "\r\033[K%s %u%%", line.c_str(), unsigned(percent));
         std::fflush(stderr);
