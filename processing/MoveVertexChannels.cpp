@@ -8,7 +8,7 @@
 
 namespace QuorvelC_SDK_106 {
 
-void MoveVertexChannels(IPolyMesh& source, IPolyMesh& target) {
+void CopyVertexChannels(const IPolyMesh& source, IPolyMesh& target) {
     static constexpr const MeshBlocks::Block* kOrder[] = {&MeshBlocks::kPositions, &MeshBlocks::kNormals,
                                                           &MeshBlocks::kBinormals, &MeshBlocks::kTangents,
                                                           &MeshBlocks::kUVs,       &MeshBlocks::kVertexColors};
@@ -20,7 +20,6 @@ void MoveVertexChannels(IPolyMesh& source, IPolyMesh& target) {
         }
         if (!block->resize(target, n)) throw Exception(std::string(block->copyError));
         std::memcpy(block->write(target), block->read(source), std::size_t(n) * block->elementSize);
-        block->clear(source);
     }
 }
 

@@ -82,7 +82,7 @@ void CheckFaceData(const IPolyMesh& source, bool followsUVs) {
 
 } // namespace
 
-void SplitFaces(IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, SplitOptions options,
+void SplitFaces(const IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, SplitOptions options,
                 IProgressCallback* callback) {
     const uint32 numFaces = source.GetNumPositionFaces();
     // UVs settle ties of the position diagonals when the mesh has them.
@@ -152,13 +152,6 @@ void SplitFaces(IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, Split
         }
         j += 2;
     }
-
-    source.ClearPositionFaces();
-    source.ClearNormalFaces();
-    source.ClearBinormalFaces();
-    source.ClearTangentFaces();
-    source.ClearUVFaces();
-    source.ClearCageFaces();
 }
 
 } // namespace QuorvelC_SDK_106

@@ -46,8 +46,13 @@ void Triangulator_Default::Triangulate(IPolyMesh* source, IPolyMesh* target, ISt
     try {
         if (source == nullptr || target == nullptr) throw Exception(std::string("No mesh to triangulate"));
         EmptyMesh(*target);
-        TriangulateFaces(*source, *target, SplitOptions{useShortestDiagonal, preferDiagonal02}, progress);
-        MoveVertexChannels(*source, *target);
+        // The whole target is built before anything leaves the source, so
+        // that a failure leaves the source as it was.
+        const bool tookFaces =
+            TriangulateFaces(*source, *target, SplitOptions{useShortestDiagonal, preferDiagonal02}, progress);
+        CopyVertexChannels(*source, *target);
+        if (tookFaces) EmptyFaceLists(*source);
+        EmptyVertexChannels(*source);
     } catch (...) {
         if (error != nullptr) StoreCurrentError(*error);
     }

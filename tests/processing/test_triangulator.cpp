@@ -319,7 +319,7 @@ TEST_F(TriangulatorTest, RefusalAbortsWithTheSourceIntact) {
     }
 }
 
-TEST_F(TriangulatorTest, OutOfMemoryTextsAndTheWholeSourceAfterACopyFailure) {
+TEST_F(TriangulatorTest, OutOfMemoryTextsAndTheWholeSourceAfterAnyCopyFailure) {
     const struct {
         const char* list;
         bool quads;
@@ -354,10 +354,8 @@ TEST_F(TriangulatorTest, OutOfMemoryTextsAndTheWholeSourceAfterACopyFailure) {
         if (!c.quads) source.GetPositionFaces()[1].SetQuad(false);
         const MeshBytes before(source);
         EXPECT_EQ(RunOn(source, target), c.message) << c.list;
-        // Face list failures leave the source whole, also after a partial copy.
-        if (std::string(c.list).find("Faces") != std::string::npos) {
-            EXPECT_TRUE(MeshBytes(source) == before) << c.list;
-        }
+        // The source stays whole whatever failed, also after a partial copy.
+        EXPECT_TRUE(MeshBytes(source) == before) << c.list;
     }
 }
 
