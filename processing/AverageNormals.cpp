@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "processing/FaceIndexCheck.h"
+#include "sdk/FaceIndexCheck.h"
 #include "processing/FaceNormal.h"
 #include "quorvel/HostPolyMesh.h"
 #include "sdk/ChannelOps.h"

@@ -1,6 +1,6 @@
 // Hard vertex normals: one flat unit normal per face.
 
-#include "processing/FaceIndexCheck.h"
+#include "sdk/FaceIndexCheck.h"
 #include "processing/FaceNormal.h"
 #include "quorvel/HostPolyMesh.h"
 #include "sdk/ChannelOps.h"

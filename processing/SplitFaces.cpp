@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "processing/FaceIndexCheck.h"
+#include "sdk/FaceIndexCheck.h"
 #include "processing/MeshBlocks.h"
 #include "processing/QuadSplit.h"
 #include "quorvel/sdk/Exception.h"

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "quorvel/HostString.h"
 #include "quorvel/sbm/Translations.h"
+#include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/IGeometry.h"
 #include "quorvel/sdk/IHost.h"
 #include "quorvel/sdk/IPolyMesh.h"
@@ -11,6 +13,7 @@
 #include "sbm/SbmPluginInfo.h"
 #include "sbm/SectionWriter.h"
 #include "sdk/ErrorText.h"
+#include "sdk/FaceIndexCheck.h"
 #include "sdk/ProgressScope.h"
 
 namespace MeshImporterExporter_sbm {
@@ -40,11 +43,35 @@ void MeshExporter_SBM::GetPluginGUID(sGUID& g) const {
 
 bool MeshExporter_SBM::CanExport(IString* fileName) { return HasSbmExtension(host, fileName); }
 
+namespace {
+
+// Everything that would not survive the file is refused before it is created:
+// a missing mesh, or a quad (whose fourth corner the file cannot hold).
+void CheckWritable(const IGeometry& geometry) {
+    const uint32 meshCount = geometry.GetNumPolyMeshes();
+    for (uint32 m = 0; m < meshCount; ++m) {
+        const IPolyMesh* mesh = geometry.GetPolyMesh(m);
+        if (mesh == nullptr) throw Exception("Mesh " + std::to_string(m) + " of the geometry is missing");
+        FaceIndexCheck::CheckTriangles(*mesh, "position face", mesh->GetPositionFaces(), mesh->GetNumPositionFaces());
+        FaceIndexCheck::CheckTriangles(*mesh, "normal face", mesh->GetNormalFaces(), mesh->GetNumNormalFaces());
+        FaceIndexCheck::CheckTriangles(*mesh, "tangent face", mesh->GetTangentFaces(), mesh->GetNumTangentFaces());
+        FaceIndexCheck::CheckTriangles(*mesh, "binormal face", mesh->GetBinormalFaces(), mesh->GetNumBinormalFaces());
+        FaceIndexCheck::CheckTriangles(*mesh, "UV face", mesh->GetUVFaces(), mesh->GetNumUVFaces());
+    }
+}
+
+} // namespace
+
 void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* error, IProgressCallback* progress) {
+    HostString scratch;
+    IString& errorText = error != nullptr ? *error : scratch;
     // Declared first so that its closing report comes after the file is closed.
     ProgressScope report(progress);
     try {
+        if (fileName == nullptr) throw Exception(table->CannotAccessFile + L" ");
+        if (geometry == nullptr) throw Exception(std::string("No geometry to write"));
         const std::wstring name = fileName->GetUnicode();
+        CheckWritable(*geometry);
         if (report.HasCallback()) report.Notify((table->CreatingFile + L" " + name + L" ...").c_str(), 0);
 
         SbmFile file;
@@ -77,7 +104,7 @@ void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* e
         }
         file.Close();
     } catch (...) {
-        StoreCurrentError(*error);
+        StoreCurrentError(errorText);
     }
 }
 

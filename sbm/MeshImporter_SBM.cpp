@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "quorvel/HostString.h"
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/IGeometry.h"
@@ -61,9 +62,13 @@ bool MeshImporter_SBM::CanImport(IString* fileName) {
 
 void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool ignoreUVs, bool ignoreVertexColors,
                               bool ignoreTangents, IGeometry* geometry, IString* error, IProgressCallback* progress) {
+    HostString scratch;
+    IString& errorText = error != nullptr ? *error : scratch;
     // Declared first so that its closing report comes after the file is closed.
     ProgressScope report(progress);
     try {
+        if (fileName == nullptr) throw Exception(table->CannotAccessFile + L" ");
+        if (geometry == nullptr) throw Exception(std::string("No geometry to read into"));
         const std::wstring name = fileName->GetUnicode();
         const std::wstring prefix = table->ReadingFile + L" " + name + L" ...";
         const auto step = [&](const wchar_t* what, uint8 percent) {
@@ -157,7 +162,7 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
         }
         file.Close();
     } catch (...) {
-        StoreCurrentError(*error);
+        StoreCurrentError(errorText);
     }
 }
 

@@ -42,7 +42,7 @@ void Fill(IPolyMesh& m, const wchar_t* name, uint32 n, float seed) {
     }
     const uint32 faces = n - 2;
     for (uint32 i = 0; i < faces; ++i) {
-        m.AddPositionFace(MakeFace(i, i + 1, i + 2, i == 0));
+        m.AddPositionFace(MakeFace(i, i + 1, i + 2));
         m.AddNormalFace(MakeFace(i + 2, i, i + 1));
         m.AddTangentFace(MakeFace(i, i, i));
         m.AddBinormalFace(MakeFace(i + 1, i + 1, i));
@@ -163,7 +163,7 @@ TEST(SbmWriter, WritesTheExactBytesOfVersion4) {
 
     m.AddPosition(Vector(1.0f, -2.0f, 0.5f));
     m.AddVertexColor(0x80FF0000u);
-    m.AddPositionFace(MakeFace(5, 6, 7, true));
+    m.AddPositionFace(MakeFace(5, 6, 7));
     CageFace c;
     for (unsigned k = 0; k < 4; ++k) {
         c.directions[k] = Vector(float(k), 0, 0);
@@ -246,6 +246,62 @@ TEST_F(SbmWriterFailure, ATargetThatCannotBeWrittenIsRefused) {
     if (::access(target.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
     EXPECT_EQ(Export(target, g), "Cannot access file " + target);
     ExpectTargetUntouched();
+}
+
+TEST_F(SbmWriterFailure, AQuadInAnyFaceListIsRefusedBeforeTheFileIsTouched) {
+    const struct {
+        Face* (IPolyMesh::*faces)();
+        const char* list;
+    } cases[] = {
+        {&IPolyMesh::GetPositionFaces, "position face"}, {&IPolyMesh::GetNormalFaces, "normal face"},
+        {&IPolyMesh::GetTangentFaces, "tangent face"},   {&IPolyMesh::GetBinormalFaces, "binormal face"},
+        {&IPolyMesh::GetUVFaces, "UV face"},
+    };
+    const std::string fresh = folder.File("new.sbm");
+    for (const auto& c : cases) {
+        HostGeometry g(nullptr, L"g");
+        Fill(*g.AddPolyMesh(), L"fine", 5, 1.0f);
+        IPolyMesh& mesh = *g.AddPolyMesh();
+        Fill(mesh, L"Lid", 6, 2.0f);
+        (mesh.*c.faces)()[2].SetQuad(true);
+        const std::string expected = std::string("Mesh \"Lid\": ") + c.list +
+                                     " 2 is a quad, but the file holds triangles only (triangulate the mesh first)";
+        EXPECT_EQ(Export(target, g), expected);
+        EXPECT_EQ(Export(fresh, g), expected);
+        ExpectTargetUntouched();
+    }
+}
+
+TEST_F(SbmWriterFailure, MissingArgumentsFailWithoutTouchingAnything) {
+    TestHost host;
+    Translations table("");
+    MeshExporter_SBM exporter(&host, &table);
+    MeshImporter_SBM importer(&host, &table);
+    HostGeometry g(nullptr, L"g");
+    Fill(*g.AddPolyMesh(), L"fine", 5, 1.0f);
+    HostString name, error;
+    name.SetUTF8(target.c_str());
+    exporter.Export(&name, nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No geometry to write");
+    error.Clear();
+    exporter.Export(nullptr, &g, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "Cannot access file ");
+    error.Clear();
+    importer.Import(&name, false, false, false, false, nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No geometry to read into");
+    error.Clear();
+    importer.Import(nullptr, false, false, false, false, &g, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "Cannot access file ");
+    EXPECT_FALSE(exporter.CanExport(nullptr));
+    EXPECT_FALSE(importer.CanImport(nullptr));
+    // Without an error string the work still happens, or fails, quietly.
+    importer.Import(&name, false, false, false, false, &g, nullptr, nullptr);
+    EXPECT_EQ(g.GetNumPolyMeshes(), 1u);
+    ExpectTargetUntouched();
+    exporter.Export(&name, &g, nullptr, nullptr);
+    HostGeometry back(nullptr, L"b");
+    EXPECT_EQ(Import(target, back), "");
+    EXPECT_EQ(back.GetNumPolyMeshes(), 1u);
 }
 
 TEST(SbmWriter, ReplacesAnExistingFileKeepingItsModeAndItsLinks) {
