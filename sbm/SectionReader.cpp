@@ -6,7 +6,7 @@
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
-#include "sbm/LittleEndian.h"
+#include "sdk/LittleEndian.h"
 #include "sbm/OcclusionColor.h"
 #include "sbm/SbmFile.h"
 #include "sbm/SbmLayout.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "quorvel/sdk/Utils.h"
-#include "sbm/LittleEndian.h"
+#include "sdk/LittleEndian.h"
 #include "sbm/SbmFile.h"
 #include "sbm/SbmLayout.h"
 
