@@ -1,6 +1,5 @@
 #include "quorvel/Triangulator_Default.h"
 
-#include "processing/MoveVertexChannels.h"
 #include "processing/TriangulateFaces.h"
 #include "processing/TriangulatorOptions.h"
 #include "sdk/ErrorText.h"
@@ -45,14 +44,7 @@ void Triangulator_Default::Triangulate(IPolyMesh* source, IPolyMesh* target, ISt
                                        IProgressCallback* progress) {
     try {
         if (source == nullptr || target == nullptr) throw Exception(std::string("No mesh to triangulate"));
-        EmptyMesh(*target);
-        // The whole target is built before anything leaves the source, so
-        // that a failure leaves the source as it was.
-        const bool tookFaces =
-            TriangulateFaces(*source, *target, SplitOptions{useShortestDiagonal, preferDiagonal02}, progress);
-        CopyVertexChannels(*source, *target);
-        if (tookFaces) EmptyFaceLists(*source);
-        EmptyVertexChannels(*source);
+        TriangulateMesh(*source, *target, SplitOptions{useShortestDiagonal, preferDiagonal02}, progress);
     } catch (...) {
         if (error != nullptr) StoreCurrentError(*error);
     }

@@ -14,6 +14,7 @@
 #include "sbm/SectionWriter.h"
 #include "sdk/ErrorText.h"
 #include "sdk/FaceIndexCheck.h"
+#include "sdk/MeshChannels.h"
 #include "sdk/ProgressScope.h"
 
 namespace MeshImporterExporter_sbm {
@@ -52,11 +53,10 @@ void CheckWritable(const IGeometry& geometry) {
     for (uint32 m = 0; m < meshCount; ++m) {
         const IPolyMesh* mesh = geometry.GetPolyMesh(m);
         if (mesh == nullptr) throw Exception("Mesh " + std::to_string(m) + " of the geometry is missing");
-        FaceIndexCheck::CheckTriangles(*mesh, "position face", mesh->GetPositionFaces(), mesh->GetNumPositionFaces());
-        FaceIndexCheck::CheckTriangles(*mesh, "normal face", mesh->GetNormalFaces(), mesh->GetNumNormalFaces());
-        FaceIndexCheck::CheckTriangles(*mesh, "tangent face", mesh->GetTangentFaces(), mesh->GetNumTangentFaces());
-        FaceIndexCheck::CheckTriangles(*mesh, "binormal face", mesh->GetBinormalFaces(), mesh->GetNumBinormalFaces());
-        FaceIndexCheck::CheckTriangles(*mesh, "UV face", mesh->GetUVFaces(), mesh->GetNumUVFaces());
+        for (const MeshChannels::Channel& channel : MeshChannels::kChannels)
+            if (channel.role == MeshChannels::Role::Faces)
+                FaceIndexCheck::CheckTriangles(*mesh, channel.label, static_cast<const IPolyMesh::Face*>(channel.read(*mesh)),
+                                               channel.count(*mesh));
     }
 }
 
@@ -89,18 +89,8 @@ void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* e
 
             const IPolyMesh& mesh = *geometry->GetPolyMesh(m);
             write.WriteName(mesh);
-            write.WriteWords(mesh.GetPositions(), mesh.GetNumPositions(), 3);
-            write.WriteWords(mesh.GetNormals(), mesh.GetNumNormals(), 3);
-            write.WriteWords(mesh.GetTangents(), mesh.GetNumTangents(), 3);
-            write.WriteWords(mesh.GetBinormals(), mesh.GetNumBinormals(), 3);
-            write.WriteWords(mesh.GetUVs(), mesh.GetNumUVs(), 2);
-            write.WriteWords(mesh.GetVertexColors(), mesh.GetNumVertexColors(), 1);
-            write.WriteFaces(mesh.GetPositionFaces(), mesh.GetNumPositionFaces());
-            write.WriteFaces(mesh.GetNormalFaces(), mesh.GetNumNormalFaces());
-            write.WriteFaces(mesh.GetTangentFaces(), mesh.GetNumTangentFaces());
-            write.WriteFaces(mesh.GetBinormalFaces(), mesh.GetNumBinormalFaces());
-            write.WriteFaces(mesh.GetUVFaces(), mesh.GetNumUVFaces());
-            write.WriteCageFaces(mesh.GetCageFaces(), mesh.GetNumCageFaces());
+            for (const MeshChannels::Channel& channel : MeshChannels::kChannels)
+                write.WriteSection(mesh, channel);
         }
         file.Close();
     } catch (...) {

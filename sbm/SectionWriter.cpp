@@ -27,6 +27,16 @@ void SectionWriter::WriteName(const IPolyMesh& mesh) {
     file.Write(name.data(), name.size());
 }
 
+void SectionWriter::WriteSection(const IPolyMesh& mesh, const MeshChannels::Channel& channel) {
+    const uint32 count = channel.count(mesh);
+    const void* elements = channel.read(mesh);
+    switch (channel.role) {
+    case MeshChannels::Role::Vertex: WriteWords(elements, count, channel.elementSize / 4); return;
+    case MeshChannels::Role::Faces: WriteFaces(static_cast<const IPolyMesh::Face*>(elements), count); return;
+    case MeshChannels::Role::Cage: WriteCageFaces(static_cast<const IPolyMesh::CageFace*>(elements), count); return;
+    }
+}
+
 void SectionWriter::WriteWords(const void* elements, uint32 count, std::size_t wordsPerElement) {
     file.WriteUInt32(count);
     const std::size_t words = std::size_t(count) * wordsPerElement;

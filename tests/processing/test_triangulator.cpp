@@ -12,6 +12,7 @@
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
 #include "quorvel/Triangulator_Default.h"
+#include "sdk/MeshChannels.h"
 
 using namespace QuorvelTest;
 
@@ -271,6 +272,39 @@ TEST_F(TriangulatorTest, MeshesWithoutQuadsOrFacesAreMovedBitForBit) {
         if (withFaces) {
             EXPECT_TRUE(MeshBytes(source).Empty());
         }
+    }
+}
+
+// Between two meshes of this library the storage itself changes hands (a
+// split writes new face lists); a target of another library gets copies.
+TEST_F(TriangulatorTest, MeshesOfThisLibraryHandOverTheirStorageOthersGetCopies) {
+    for (bool quads : {false, true}) {
+        IPolyMesh& source = NewMesh();
+        IPolyMesh& target = NewMesh();
+        FullMesh::Fill(source, FullMesh::All);
+        source.AddBinormal(Vector(1, 0, 0));
+        source.AddTangent(Vector(0, 1, 0));
+        if (!quads) source.GetPositionFaces()[1].SetQuad(false);
+        std::vector<const void*> storage;
+        for (const MeshChannels::Channel& c : MeshChannels::kChannels)
+            storage.push_back(c.read(source));
+        ASSERT_EQ(RunOn(source, target), "");
+        EXPECT_TRUE(MeshBytes(source).Empty());
+        for (std::size_t k = 0; k < storage.size(); ++k) {
+            const MeshChannels::Channel& c = MeshChannels::kChannels[k];
+            if (!quads || c.role == MeshChannels::Role::Vertex) EXPECT_EQ(c.read(target), storage[k]) << c.label;
+        }
+
+        IPolyMesh& copySource = NewMesh();
+        IPolyMesh& inner = NewMesh();
+        FailingMesh foreign(inner, "");
+        FullMesh::Fill(copySource, FullMesh::All);
+        copySource.AddBinormal(Vector(1, 0, 0));
+        copySource.AddTangent(Vector(0, 1, 0));
+        if (!quads) copySource.GetPositionFaces()[1].SetQuad(false);
+        ASSERT_EQ(RunOn(copySource, foreign), "");
+        EXPECT_TRUE(MeshBytes(inner) == MeshBytes(target)) << quads;
+        EXPECT_TRUE(MeshBytes(copySource).Empty()) << quads;
     }
 }
 
