@@ -302,7 +302,7 @@ TEST(SbmReader, ReportsProgressPerSectionAndClearsItAtTheEnd) {
         AppendMesh(b, major, "a");
         AppendMesh(b, major, "b");
         WriteBytes(folder.File("p.sbm"), b.data);
-        std::vector<std::pair<std::wstring, unsigned>> expected = {{Wide(prefix), 0}};
+        std::vector<RecordingProgress::Report> expected = {{Wide(prefix), 0}};
         for (int mesh = 0; mesh < 2; ++mesh)
             for (const auto& [what, percent] : perMesh)
                 if (major > 3 || percent != 45) expected.emplace_back(Wide(prefix + what), percent);
@@ -310,14 +310,14 @@ TEST(SbmReader, ReportsProgressPerSectionAndClearsItAtTheEnd) {
         RecordingProgress progress;
         HostGeometry g(nullptr, L"g");
         ASSERT_EQ(Import(folder.File("p.sbm"), g, {}, &progress), "");
-        EXPECT_EQ(progress.calls, expected) << "version " << major;
+        EXPECT_EQ(progress.reports, expected) << "version " << major;
     }
     // A failure still ends with the clearing report.
     RecordingProgress progress;
     HostGeometry g(nullptr, L"g");
     Import(folder.File("missing.sbm"), g, {}, &progress);
-    ASSERT_EQ(progress.calls.size(), 2u);
-    EXPECT_EQ(progress.calls.back(), std::make_pair(std::wstring(), 0u));
+    ASSERT_EQ(progress.reports.size(), 2u);
+    EXPECT_EQ(progress.reports.back(), (RecordingProgress::Report{L"", 0}));
 }
 
 TEST(SbmReader, KeepsTheLow31BitsOfAnIndex) {

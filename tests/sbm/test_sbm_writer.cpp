@@ -195,9 +195,9 @@ TEST(SbmWriter, ReportsProgressPerMesh) {
     RecordingProgress progress;
     ASSERT_EQ(Export(path, g, &progress), "");
     const std::wstring writing = Wide("Writting SBM file " + path + " ...");
-    const std::vector<std::pair<std::wstring, unsigned>> expected = {
+    const std::vector<RecordingProgress::Report> expected = {
         {Wide("Creating SBM file " + path + " ..."), 0}, {writing, 0}, {writing, 25}, {writing, 50}, {writing, 75}, {L"", 0}};
-    EXPECT_EQ(progress.calls, expected);
+    EXPECT_EQ(progress.reports, expected);
 }
 
 // Failures must leave an existing file as it was and no stray file behind.
@@ -273,7 +273,7 @@ TEST_F(SbmWriterFailure, AQuadInAnyFaceListIsRefusedBeforeTheFileIsTouched) {
 }
 
 TEST_F(SbmWriterFailure, MissingArgumentsFailWithoutTouchingAnything) {
-    TestHost host;
+    HostHost host(QuorvelTest::NoFolders());
     Translations table("");
     MeshExporter_SBM exporter(&host, &table);
     MeshImporter_SBM importer(&host, &table);
