@@ -18,6 +18,7 @@
 #include "TestHosts.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
+#include "quorvel/SbmFiles.h"
 #include "quorvel/sbm.h"
 
 namespace sbm_test {
@@ -60,33 +61,6 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path) {
 }
 
 inline std::wstring Wide(const std::string& s) { return Utils::toUNICODE(s.c_str()); }
-
-struct ImportFlags {
-    bool tangentBasis = false, uvs = false, vertexColors = false, tangents = false;
-};
-
-// Imports path into geometry and returns the error text ("" on success).
-inline std::string Import(const std::string& path, IGeometry& geometry, ImportFlags ignore = {},
-                          IProgressCallback* progress = nullptr) {
-    HostHost host(QuorvelTest::NoFolders());
-    Translations table("");
-    MeshImporter_SBM importer(&host, &table);
-    HostString name, error;
-    name.SetUTF8(path.c_str());
-    importer.Import(&name, ignore.tangentBasis, ignore.uvs, ignore.vertexColors, ignore.tangents, &geometry, &error,
-                    progress);
-    return error.GetUTF8();
-}
-
-inline std::string Export(const std::string& path, IGeometry& geometry, IProgressCallback* progress = nullptr) {
-    HostHost host(QuorvelTest::NoFolders());
-    Translations table("");
-    MeshExporter_SBM exporter(&host, &table);
-    HostString name, error;
-    name.SetUTF8(path.c_str());
-    exporter.Export(&name, &geometry, &error, progress);
-    return error.GetUTF8();
-}
 
 // Records every report and answers false: the SBM plug-ins must not stop when asked to.
 struct RecordingProgress final : QuorvelTest::ProgressLog {
