@@ -207,6 +207,22 @@ struct Hostile {
     float texelSize; // the average still works when only normals are spoiled
 };
 
+TEST(MikkCalculator, AMissingMeshOrErrorTextIsNoObstacle) {
+    HostHost host(NoFolders());
+    HostGeometry geometry(&host, L"g");
+    IPolyMesh& mesh = *geometry.AddPolyMesh();
+    SingleTriangle(mesh, 1.0f);
+    CMIKK_TangentBasisCalculator calc(&host);
+    HostString error;
+    EXPECT_EQ(calc.CalculateTangentBasis(nullptr, false, &error, nullptr), 1.0f);
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(calc.GetAverageTexelSize(nullptr, 512, 512), 1.0f);
+    calc.AverageNormals(nullptr, &error, nullptr);
+    calc.HardenNormals(nullptr, &error, nullptr);
+    calc.CalculateTangentBasis(&mesh, false, nullptr, nullptr);
+    EXPECT_EQ(mesh.GetNumTangents(), 4u);
+}
+
 TEST(MikkCalculator, MeshNamingMissingElementsFailsAndStaysUnchanged) {
     const Hostile cases[] = {
         {"normal index", [](IPolyMesh& m) { m.GetNormalFaces()[0].SetIndex(1, 3); }, "normal index 3", 0.001953125f},

@@ -431,6 +431,30 @@ TEST_F(TriangulatorTest, BrokenFaceDataFailsBeforeAnythingChanges) {
     }
 }
 
+TEST_F(TriangulatorTest, MissingMeshesFailAndAMissingErrorTextIsNoObstacle) {
+    IPolyMesh& source = NewMesh();
+    IPolyMesh& target = NewMesh();
+    FullMesh::Fill(source, FullMesh::All);
+    const MeshBytes before(source);
+    HostString error;
+    triangulator.Triangulate(nullptr, &target, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No mesh to triangulate");
+    error.Clear();
+    triangulator.Triangulate(&source, nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No mesh to triangulate");
+    EXPECT_TRUE(MeshBytes(source) == before);
+    triangulator.Triangulate(&source, &target, nullptr, nullptr);
+    EXPECT_EQ(target.GetNumPositionFaces(), 3u);
+
+    HostGeometry model(nullptr, L"m");
+    FullMesh::Fill(*model.AddPolyMesh(), FullMesh::All);
+    error.Clear();
+    model.Triangulate(nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No triangulator given");
+    model.Triangulate(&triangulator, nullptr, nullptr);
+    EXPECT_EQ(model.GetPolyMesh(0)->GetNumPositionFaces(), 3u);
+}
+
 TEST(GeometryTriangulate, ReplacesEveryMeshAndKeepsTheOneThatFails) {
     HostGeometry geometry(nullptr, L"model");
     Triangulator_Default triangulator(nullptr);
