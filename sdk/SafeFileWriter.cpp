@@ -89,6 +89,15 @@ bool SafeFileWriter::OpenReplacement(const std::string& folder, bool keepMode, u
 
 bool SafeFileWriter::Commit() noexcept {
     if (stream == nullptr) return false;
+    try {
+        return Finish();
+    } catch (...) { // no memory for a name: nothing has replaced the target
+        Abandon();
+        return false;
+    }
+}
+
+bool SafeFileWriter::Finish() {
     std::FILE* closing = stream;
     const bool flushed = std::fflush(closing) == 0 && !std::ferror(closing);
     if (flushed && unnamed) {
@@ -101,9 +110,9 @@ bool SafeFileWriter::Commit() noexcept {
                                                                ? 0
                                                                : errno;
                                                 });
-        if (linked != 0) named.clear();
         unnamed = false;
         if (linked != 0) {
+            named.clear();
             Abandon();
             return false;
         }

@@ -29,8 +29,9 @@ public:
 
     // False, with nothing changed, when the target cannot be written: its
     // folder is missing or closed, or an existing target may not be written.
+    // Throws std::bad_alloc only.
     bool Open(const std::string& targetPath);
-    // The open file's unbuffered-or-buffered stream, owned by the writer.
+    // The open file's stream, owned by the writer.
     std::FILE* Stream() const noexcept { return stream; }
     // Puts the new file in the target's place. False when anything failed;
     // the target is then as it was and nothing is left behind.
@@ -43,6 +44,7 @@ public:
 
 private:
     bool OpenReplacement(const std::string& folder, bool keepMode, unsigned mode);
+    bool Finish();
 
     Form form;
     std::FILE* stream = nullptr;
