@@ -292,7 +292,9 @@ TEST_F(TriangulatorTest, MeshesOfThisLibraryHandOverTheirStorageOthersGetCopies)
         EXPECT_TRUE(MeshBytes(source).Empty());
         for (std::size_t k = 0; k < storage.size(); ++k) {
             const MeshChannels::Channel& c = MeshChannels::kChannels[k];
-            if (!quads || c.role == MeshChannels::Role::Vertex) EXPECT_EQ(c.read(target), storage[k]) << c.label;
+            if (!quads || c.role == MeshChannels::Role::Vertex) {
+                EXPECT_EQ(c.read(target), storage[k]) << c.label;
+            }
         }
 
         IPolyMesh& copySource = NewMesh();
