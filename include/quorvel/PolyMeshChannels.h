@@ -54,19 +54,22 @@ struct MeshStorage {
 #undef QV_STORAGE_MEMBER
 };
 
-class MeshStorageOwner;
 MeshStorage* StorageOf(IPolyMesh& mesh) noexcept;
 const MeshStorage* StorageOf(const IPolyMesh& mesh) noexcept;
 
+class HostPolyMesh;
+
 // The part of a poly mesh that the library's own algorithms reach directly:
 // StorageOf gives it for a mesh of this library, and null for any other.
+// Only the library's poly mesh can be one.
 class MeshStorageOwner {
 protected:
-    MeshStorageOwner() = default;
     ~MeshStorageOwner() = default;
     MeshStorage storage;
 
 private:
+    MeshStorageOwner() = default;
+    friend class HostPolyMesh;
     friend MeshStorage* StorageOf(IPolyMesh& mesh) noexcept;
     friend const MeshStorage* StorageOf(const IPolyMesh& mesh) noexcept;
 };
