@@ -37,6 +37,7 @@
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
 #include "quorvel/sbm.h"
+#include "sdk/MeshChannels.h"
 
 namespace {
 
@@ -135,11 +136,8 @@ double ChannelBytes(const IGeometry& g) {
     double bytes = 0;
     for (uint32 i = 0; i < g.GetNumPolyMeshes(); ++i) {
         const IPolyMesh& m = *g.GetPolyMesh(i);
-        bytes += 12.0 * (double(m.GetNumPositions()) + m.GetNumNormals() + m.GetNumTangents() + m.GetNumBinormals());
-        bytes += 8.0 * m.GetNumUVs() + 4.0 * m.GetNumVertexColors();
-        bytes += 16.0 * (double(m.GetNumPositionFaces()) + m.GetNumNormalFaces() + m.GetNumTangentFaces() +
-                         m.GetNumBinormalFaces() + m.GetNumUVFaces());
-        bytes += 116.0 * m.GetNumCageFaces();
+        for (const MeshChannels::Channel& c : MeshChannels::kChannels)
+            bytes += double(c.elementSize) * c.count(m);
     }
     return bytes;
 }

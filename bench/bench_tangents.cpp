@@ -31,6 +31,7 @@
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
+#include "sdk/LittleEndian.h"
 
 using namespace QuorvelC_SDK_106;
 
@@ -126,8 +127,8 @@ double g_packageSeconds = 0.0;
 std::string OracleFolder() { return std::string(QUORVEL_SOURCE_DIR) + "/tests/mikk/oracle"; }
 
 void PutU32(std::FILE* f, uint32 v) {
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    unsigned char b[4];
+    LittleEndian::Store32(b, v);
     std::fwrite(b, 1, 4, f);
 }
 

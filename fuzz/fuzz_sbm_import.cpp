@@ -9,11 +9,9 @@
 #include <unistd.h>
 
 #include "quorvel/HostGeometry.h"
-#include "quorvel/HostString.h"
-#include "quorvel/sbm.h"
+#include "quorvel/SbmFiles.h"
 
 using namespace QuorvelC_SDK_106;
-using namespace MeshImporterExporter_sbm;
 
 namespace {
 
@@ -22,14 +20,7 @@ std::string ScratchPath(const char* what) {
     return std::string(base && *base ? base : "/tmp") + "/quorvel-fuzz-" + std::to_string(::getpid()) + what;
 }
 
-std::string Import(const std::string& path, unsigned flags, IGeometry& geometry) {
-    Translations table("");
-    MeshImporter_SBM importer(nullptr, &table);
-    HostString name, error;
-    name.SetUTF8(path.c_str());
-    importer.Import(&name, flags & 1, flags & 2, flags & 4, flags & 8, &geometry, &error, nullptr);
-    return error.GetUTF8();
-}
+SbmPassOver PassOver(unsigned flags) { return SbmPassOver{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0}; }
 
 } // namespace
 
@@ -43,21 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned flags = size > 0 ? data[size - 1] : 0;
 
     HostGeometry geometry(nullptr, L"fuzz");
-    if (!Import(input, flags, geometry).empty()) return 0;
+    if (!ReadSbmFile(input, geometry, PassOver(flags)).empty()) return 0;
     geometry.GetMemoryUsage();
     try {
         geometry.Validate();
     } catch (const Exception&) {
     }
 
-    Translations table("");
-    MeshExporter_SBM exporter(nullptr, &table);
-    HostString name, error;
-    name.SetUTF8(copy.c_str());
-    exporter.Export(&name, &geometry, &error, nullptr);
-    if (!error.IsEmpty()) std::abort();
+    if (!WriteSbmFile(copy, geometry).empty()) std::abort();
     HostGeometry again(nullptr, L"again");
-    if (!Import(copy, 0, again).empty() || again.GetNumPolyMeshes() != geometry.GetNumPolyMeshes()) std::abort();
+    if (!ReadSbmFile(copy, again).empty() || again.GetNumPolyMeshes() != geometry.GetNumPolyMeshes()) std::abort();
     for (uint32 i = 0; i < again.GetNumPolyMeshes(); ++i)
         if (again.GetPolyMesh(i)->GetMemoryUsage() != geometry.GetPolyMesh(i)->GetMemoryUsage()) std::abort();
     return 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "sdk/ProgressSteps.h"
+
 namespace QuorvelC_SDK_106 {
 
 namespace {
@@ -27,6 +29,14 @@ uint8 Percent(uint32 y, uint32 height) noexcept { return static_cast<uint8>(stat
 bool GoOn(IProgressCallback* callback, const wchar_t* text, uint8 percent) noexcept {
     try {
         return callback->Notify(text, percent);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Before(const ProgressSteps& steps, uint32 y) noexcept {
+    try {
+        return steps.Before(y);
     } catch (...) {
         return false;
     }
@@ -144,13 +154,11 @@ bool HostImage::CopyTo(basic_QV_image<Color>& destination) const {
 
 float HostImage::NormalizeLuminance(float high, float low, IProgressCallback* callback) {
     const uint32 height = GetHeight();
-    const int32 step = std::max<int32>(static_cast<int32>(height) / 20, 1);
 
     float brightest = 0.0f;
+    const ProgressSteps search(callback, L"Normalizing image, (searching max luminance)...", height);
     for (uint32 y = 0; y < height; ++y) {
-        if (callback != nullptr && static_cast<int32>(y) % step == 0 &&
-            !GoOn(callback, L"Normalizing image, (searching max luminance)...", Percent(y, height)))
-            return 0.0f;
+        if (!Before(search, y)) return 0.0f;
         const Color* row = rows[y];
         for (uint32 x = 0; x < width; ++x) {
             const Color& p = row[x];
@@ -179,13 +187,11 @@ float HostImage::NormalizeLuminance(float high, float low, IProgressCallback* ca
 
 void HostImage::NormalizeMaxComponent(bool encodeUnsigned, IProgressCallback* callback) {
     const uint32 height = GetHeight();
-    const uint32 step = std::max<uint32>(height / 20, 1);
 
     float largest = 0.0f;
+    const ProgressSteps search(callback, L"Searching max RGB component...", height);
     for (uint32 y = 0; y < height; ++y) {
-        if (callback != nullptr && y % step == 0 &&
-            !GoOn(callback, L"Searching max RGB component...", Percent(y, height)))
-            return;
+        if (!Before(search, y)) return;
         const Color* row = rows[y];
         for (uint32 x = 0; x < width; ++x) {
             const Color& p = row[x];

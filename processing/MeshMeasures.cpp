@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "quorvel/HostPolyMesh.h"
+#include "processing/MeshMeasures.h"
+#include "sdk/MeshChannels.h"
 
-namespace QuorvelC_SDK_106 {
+namespace QuorvelC_SDK_106::MeshMeasures {
 
 namespace {
 
@@ -13,9 +14,9 @@ unsigned UsedCageCorners(const IPolyMesh::CageFace& face) noexcept { return face
 
 } // namespace
 
-float HostPolyMesh::GetMaxCageExtrusion() const {
+float MaxCageExtrusion(const MeshStorage& m) noexcept {
     float largest = 0.0f;
-    for (const CageFace& face : cageFaces) {
+    for (const IPolyMesh::CageFace& face : m.cageFaces) {
         for (unsigned k = 0; k < UsedCageCorners(face); ++k) {
             const float e = std::fabs(face.extrusions[k]);
             if (e > largest) largest = e;
@@ -24,31 +25,18 @@ float HostPolyMesh::GetMaxCageExtrusion() const {
     return largest;
 }
 
-float HostPolyMesh::GetMemoryUsage() const {
-    const auto term = [](std::size_t count, uint64 elementSize) {
-        return static_cast<float>(static_cast<uint64>(static_cast<uint32>(count)) * elementSize);
-    };
+float MemoryUsage(const MeshStorage& m) noexcept {
     float sum = 0.0f;
-    sum += term(positions.size(), sizeof(Vector));
-    sum += term(normals.size(), sizeof(Vector));
-    sum += term(tangents.size(), sizeof(Vector));
-    sum += term(binormals.size(), sizeof(Vector));
-    sum += term(uvs.size(), sizeof(Vector2));
-    sum += term(vertexColors.size(), sizeof(uint32));
-    sum += term(positionFaces.size(), sizeof(Face));
-    sum += term(normalFaces.size(), sizeof(Face));
-    sum += term(tangentFaces.size(), sizeof(Face));
-    sum += term(binormalFaces.size(), sizeof(Face));
-    sum += term(uvFaces.size(), sizeof(Face));
-    sum += term(cageFaces.size(), sizeof(CageFace));
+    for (const MeshChannels::Channel& c : MeshChannels::kChannels)
+        sum += static_cast<float>(static_cast<uint64>(static_cast<uint32>(c.stored(m))) * c.elementSize);
     return sum * 9.5367431640625e-7f; // 2^-20
 }
 
-void HostPolyMesh::Scale(float factor) {
+void Scale(MeshStorage& m, float factor) noexcept {
     if (factor == 1.0f) return;
-    for (Vector& p : positions)
+    for (Vector& p : m.positions)
         p = Vector(p.x * factor, p.y * factor, p.z * factor);
-    for (CageFace& face : cageFaces) {
+    for (IPolyMesh::CageFace& face : m.cageFaces) {
         for (unsigned k = 0; k < UsedCageCorners(face); ++k) {
             Vector& c = face.cagePositions[k];
             c = Vector(c.x * factor, c.y * factor, c.z * factor);
@@ -57,8 +45,8 @@ void HostPolyMesh::Scale(float factor) {
     }
 }
 
-void HostPolyMesh::ComputeBounds(Bounds& box, float& radius) const {
-    if (positions.empty()) {
+void ComputeBounds(const MeshStorage& m, Bounds& box, float& radius) noexcept {
+    if (m.positions.empty()) {
         box.min = box.max = Vector(0.0f, 0.0f, 0.0f);
         box.needsUpdate = false;
         radius = 0.0f;
@@ -67,7 +55,7 @@ void HostPolyMesh::ComputeBounds(Bounds& box, float& radius) const {
     Bounds work;
     work.Reset();
     float largest = 0.0f;
-    for (const Vector& p : positions) {
+    for (const Vector& p : m.positions) {
         // Written so that a NaN component leaves the box as it was.
         if (p.x < work.min.x) work.min.x = p.x;
         if (p.y < work.min.y) work.min.y = p.y;
@@ -83,4 +71,4 @@ void HostPolyMesh::ComputeBounds(Bounds& box, float& radius) const {
     radius = largest;
 }
 
-} // namespace QuorvelC_SDK_106
+} // namespace QuorvelC_SDK_106::MeshMeasures

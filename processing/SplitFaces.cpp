@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "processing/FaceIndexCheck.h"
-#include "processing/MeshBlocks.h"
+#include "sdk/FaceIndexCheck.h"
+#include "sdk/MeshChannels.h"
+#include "sdk/ProgressSteps.h"
 #include "processing/QuadSplit.h"
 #include "quorvel/sdk/Exception.h"
 
@@ -14,13 +15,12 @@ namespace {
 using Face = IPolyMesh::Face;
 using CageFace = IPolyMesh::CageFace;
 
-// Face lists other than the position faces, in the order their triangles are
-// written, with the order in which the target is sized.
-constexpr const MeshBlocks::Block* kSideLists[] = {&MeshBlocks::kBinormalFaces, &MeshBlocks::kTangentFaces,
-                                                   &MeshBlocks::kNormalFaces, &MeshBlocks::kUVFaces};
-constexpr const MeshBlocks::Block* kResizeOrder[] = {&MeshBlocks::kNormalFaces, &MeshBlocks::kBinormalFaces,
-                                                     &MeshBlocks::kTangentFaces, &MeshBlocks::kUVFaces,
-                                                     &MeshBlocks::kCageFaces};
+using MeshChannels::Channel;
+using MeshChannels::Id;
+using MeshChannels::kChannels;
+
+// The face lists written alongside the position faces (the cage has its own rule).
+bool IsSideList(const Channel& c) { return c.role == MeshChannels::Role::Faces && c.id != Id::positionFaces; }
 
 struct FaceStream {
     const Face* from;
@@ -65,12 +65,11 @@ struct Emitter {
 };
 
 void CheckFaceData(const IPolyMesh& source, bool followsUVs) {
-    for (const MeshBlocks::Block* block : kSideLists) {
-        const uint32 n = block->count(source);
-        if (n != 0) FaceIndexCheck::CheckListLength(source, block->name, n);
+    for (const Channel& c : kChannels) {
+        if (c.id == Id::positionFaces || c.role == MeshChannels::Role::Vertex) continue;
+        const uint32 n = c.count(source);
+        if (n != 0) FaceIndexCheck::CheckListLength(source, c.label, n);
     }
-    const uint32 cageFaces = source.GetNumCageFaces();
-    if (cageFaces != 0) FaceIndexCheck::CheckListLength(source, "cage face", cageFaces);
     const Face* faces = source.GetPositionFaces();
     const uint32 numFaces = source.GetNumPositionFaces();
     FaceIndexCheck::CheckCorners(source, "position face", faces, numFaces, faces, "positions",
@@ -82,25 +81,24 @@ void CheckFaceData(const IPolyMesh& source, bool followsUVs) {
 
 } // namespace
 
-void SplitFaces(IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, SplitOptions options,
+void SplitFaces(const IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, SplitOptions options,
                 IProgressCallback* callback) {
     const uint32 numFaces = source.GetNumPositionFaces();
     // UVs settle ties of the position diagonals when the mesh has them.
     const bool followsUVs = options.useShortestDiagonal && source.GetNumUVs() != 0 && source.GetNumUVFaces() != 0;
     CheckFaceData(source, followsUVs);
 
-    if (!target.ResizePositionFaces(numTriangles)) throw Exception(std::string(MeshBlocks::kPositionFaces.resizeError));
-    for (const MeshBlocks::Block* block : kResizeOrder)
-        if (block->count(source) != 0 && !block->resize(target, numTriangles))
-            throw Exception(std::string(block->resizeError));
+    for (const Channel& c : kChannels)
+        if (c.role != MeshChannels::Role::Vertex && (c.id == Id::positionFaces || c.count(source) != 0) &&
+            !c.resize(target, numTriangles))
+            throw Exception(std::string(c.resizeText));
 
     // Storage pointers, taken once every list has its final size.
     const IPolyMesh& from = source;
     Emitter out{from.GetPositionFaces(), target.GetPositionFaces(), {}, 0, nullptr, nullptr};
-    for (const MeshBlocks::Block* block : kSideLists)
-        if (block->count(source) != 0)
-            out.side[out.numSide++] = {static_cast<const Face*>(block->read(source)),
-                                       static_cast<Face*>(block->write(target))};
+    for (const Channel& c : kChannels)
+        if (IsSideList(c) && c.count(source) != 0)
+            out.side[out.numSide++] = {static_cast<const Face*>(c.read(source)), static_cast<Face*>(c.write(target))};
     if (from.GetNumCageFaces() != 0) {
         out.cage = from.GetCageFaces();
         out.targetCage = target.GetCageFaces();
@@ -109,21 +107,16 @@ void SplitFaces(IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, Split
     const Vector2* uvs = followsUVs ? from.GetUVs() : nullptr;
     const Face* uvFaces = followsUVs ? from.GetUVFaces() : nullptr;
 
-    const uint32 step = numFaces / 20 > 1 ? numFaces / 20 : 1;
     std::wstring progressText;
     if (callback != nullptr) {
         const wchar_t* name = source.GetName();
         progressText = std::wstring(L"Triangulating ") + (name ? name : L"") + L" ...";
     }
+    const ProgressSteps progress(callback, progressText.c_str(), numFaces);
 
-    uint64 seen = 0;
     uint32 j = 0;
     for (uint32 i = 0; i < numFaces; ++i) {
-        if (callback != nullptr) {
-            if (seen % step == 0 && !callback->Notify(progressText.c_str(), static_cast<uint8>(seen * 100 / numFaces)))
-                throw Exception(std::string("Aborted by user"));
-            ++seen;
-        }
+        progress.BeforeOrAbort(i);
         const uint32* w = out.positionFaces[i].corners;
         if ((w[0] & 1u) == 0) {
             out.Emit(i, j, 0, 1, 2);
@@ -152,13 +145,6 @@ void SplitFaces(IPolyMesh& source, IPolyMesh& target, uint32 numTriangles, Split
         }
         j += 2;
     }
-
-    source.ClearPositionFaces();
-    source.ClearNormalFaces();
-    source.ClearBinormalFaces();
-    source.ClearTangentFaces();
-    source.ClearUVFaces();
-    source.ClearCageFaces();
 }
 
 } // namespace QuorvelC_SDK_106

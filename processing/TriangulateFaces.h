@@ -4,12 +4,13 @@
 
 namespace QuorvelC_SDK_106 {
 
-// Empties target's channels and face lists, then fills its face lists with the
-// triangles of source's faces: a mesh of triangles only is copied whole,
-// anything with a quad is split. Vertex channels are left to the caller.
-void TriangulateFaces(IPolyMesh& source, IPolyMesh& target, SplitOptions options, IProgressCallback* callback);
-
-// Empties every vertex channel, face list and the cage faces of mesh.
-void EmptyMesh(IPolyMesh& mesh);
+// The triangulator's work: empties target, then gives it source's faces as
+// triangles (a mesh of triangles only keeps its face lists, anything with a
+// quad is split) and source's vertex channels unchanged, leaving source
+// empty. The whole target is built before anything leaves source, so that a
+// failure (a face list or channel without room, a refusal of the callback,
+// broken face data) leaves source as it was. A source without positions or
+// faces gives only its vertex channels.
+void TriangulateMesh(IPolyMesh& source, IPolyMesh& target, SplitOptions options, IProgressCallback* callback);
 
 } // namespace QuorvelC_SDK_106

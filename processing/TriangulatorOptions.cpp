@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "quorvel/sdk/Types.h"
 #include "quorvel/sdk/Utils.h"
+#include "sdk/LittleEndian.h"
+#include "sdk/SafeFileWriter.h"
 
 namespace QuorvelC_SDK_106::TriangulatorOptions {
 
@@ -23,16 +22,6 @@ void ReadFlag(std::FILE* file, bool& flag) {
     if (std::fread(&byte, 1, 1, file) == 1) flag = byte != 0;
 }
 
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
-    while (size != 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written <= 0) return false;
-        bytes += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
 } // namespace
 
 void Load(const wchar_t* folder, bool& useShortestDiagonal, bool& preferDiagonal02) noexcept {
@@ -42,8 +31,7 @@ void Load(const wchar_t* folder, bool& useShortestDiagonal, bool& preferDiagonal
         if (file == nullptr) return;
         uint32 version = 2;
         unsigned char word[4];
-        if (std::fread(word, 1, 4, file) == 4)
-            version = uint32(word[0]) | uint32(word[1]) << 8 | uint32(word[2]) << 16 | uint32(word[3]) << 24;
+        if (std::fread(word, 1, 4, file) == 4) version = LittleEndian::Load32(word);
         if (version >= 3) ReadFlag(file, useShortestDiagonal);
         ReadFlag(file, preferDiagonal02);
     } catch (...) {
@@ -54,19 +42,11 @@ void Load(const wchar_t* folder, bool& useShortestDiagonal, bool& preferDiagonal
 
 void Save(const wchar_t* folder, bool useShortestDiagonal, bool preferDiagonal02) noexcept {
     try {
-        const std::string path = FilePath(folder);
-        std::string temporary = path + ".XXXXXX";
-        const int fd = ::mkstemp(temporary.data());
-        if (fd < 0) return;
-        const unsigned char bytes[6] = {kVersion & 0xFF,
-                                        (kVersion >> 8) & 0xFF,
-                                        (kVersion >> 16) & 0xFF,
-                                        (kVersion >> 24) & 0xFF,
-                                        static_cast<unsigned char>(useShortestDiagonal ? 1 : 0),
-                                        static_cast<unsigned char>(preferDiagonal02 ? 1 : 0)};
-        bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes, sizeof bytes);
-        ok = ::close(fd) == 0 && ok;
-        if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
+        unsigned char bytes[6];
+        LittleEndian::Store32(bytes, kVersion);
+        bytes[4] = useShortestDiagonal ? 1 : 0;
+        bytes[5] = preferDiagonal02 ? 1 : 0;
+        SafeFileWriter::WriteWholeFile(FilePath(folder), bytes, sizeof bytes);
     } catch (...) {
     }
 }

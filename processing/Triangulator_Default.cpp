@@ -1,6 +1,5 @@
 #include "quorvel/Triangulator_Default.h"
 
-#include "processing/MoveVertexChannels.h"
 #include "processing/TriangulateFaces.h"
 #include "processing/TriangulatorOptions.h"
 #include "sdk/ErrorText.h"
@@ -45,9 +44,7 @@ void Triangulator_Default::Triangulate(IPolyMesh* source, IPolyMesh* target, ISt
                                        IProgressCallback* progress) {
     try {
         if (source == nullptr || target == nullptr) throw Exception(std::string("No mesh to triangulate"));
-        EmptyMesh(*target);
-        TriangulateFaces(*source, *target, SplitOptions{useShortestDiagonal, preferDiagonal02}, progress);
-        MoveVertexChannels(*source, *target);
+        TriangulateMesh(*source, *target, SplitOptions{useShortestDiagonal, preferDiagonal02}, progress);
     } catch (...) {
         if (error != nullptr) StoreCurrentError(*error);
     }

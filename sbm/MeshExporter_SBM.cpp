@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "quorvel/HostString.h"
 #include "quorvel/sbm/Translations.h"
+#include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/IGeometry.h"
 #include "quorvel/sdk/IHost.h"
 #include "quorvel/sdk/IPolyMesh.h"
@@ -11,6 +13,8 @@
 #include "sbm/SbmPluginInfo.h"
 #include "sbm/SectionWriter.h"
 #include "sdk/ErrorText.h"
+#include "sdk/FaceIndexCheck.h"
+#include "sdk/MeshChannels.h"
 #include "sdk/ProgressScope.h"
 
 namespace MeshImporterExporter_sbm {
@@ -40,11 +44,34 @@ void MeshExporter_SBM::GetPluginGUID(sGUID& g) const {
 
 bool MeshExporter_SBM::CanExport(IString* fileName) { return HasSbmExtension(host, fileName); }
 
+namespace {
+
+// Everything that would not survive the file is refused before it is created:
+// a missing mesh, or a quad (whose fourth corner the file cannot hold).
+void CheckWritable(const IGeometry& geometry) {
+    const uint32 meshCount = geometry.GetNumPolyMeshes();
+    for (uint32 m = 0; m < meshCount; ++m) {
+        const IPolyMesh* mesh = geometry.GetPolyMesh(m);
+        if (mesh == nullptr) throw Exception("Mesh " + std::to_string(m) + " of the geometry is missing");
+        for (const MeshChannels::Channel& channel : MeshChannels::kChannels)
+            if (channel.role == MeshChannels::Role::Faces)
+                FaceIndexCheck::CheckTriangles(*mesh, channel.label, static_cast<const IPolyMesh::Face*>(channel.read(*mesh)),
+                                               channel.count(*mesh));
+    }
+}
+
+} // namespace
+
 void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* error, IProgressCallback* progress) {
+    HostString scratch;
+    IString& errorText = error != nullptr ? *error : scratch;
     // Declared first so that its closing report comes after the file is closed.
     ProgressScope report(progress);
     try {
+        if (fileName == nullptr) throw Exception(table->CannotAccessFile + L" ");
+        if (geometry == nullptr) throw Exception(std::string("No geometry to write"));
         const std::wstring name = fileName->GetUnicode();
+        CheckWritable(*geometry);
         if (report.HasCallback()) report.Notify((table->CreatingFile + L" " + name + L" ...").c_str(), 0);
 
         SbmFile file;
@@ -62,22 +89,12 @@ void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* e
 
             const IPolyMesh& mesh = *geometry->GetPolyMesh(m);
             write.WriteName(mesh);
-            write.WriteWords(mesh.GetPositions(), mesh.GetNumPositions(), 3);
-            write.WriteWords(mesh.GetNormals(), mesh.GetNumNormals(), 3);
-            write.WriteWords(mesh.GetTangents(), mesh.GetNumTangents(), 3);
-            write.WriteWords(mesh.GetBinormals(), mesh.GetNumBinormals(), 3);
-            write.WriteWords(mesh.GetUVs(), mesh.GetNumUVs(), 2);
-            write.WriteWords(mesh.GetVertexColors(), mesh.GetNumVertexColors(), 1);
-            write.WriteFaces(mesh.GetPositionFaces(), mesh.GetNumPositionFaces());
-            write.WriteFaces(mesh.GetNormalFaces(), mesh.GetNumNormalFaces());
-            write.WriteFaces(mesh.GetTangentFaces(), mesh.GetNumTangentFaces());
-            write.WriteFaces(mesh.GetBinormalFaces(), mesh.GetNumBinormalFaces());
-            write.WriteFaces(mesh.GetUVFaces(), mesh.GetNumUVFaces());
-            write.WriteCageFaces(mesh.GetCageFaces(), mesh.GetNumCageFaces());
+            for (const MeshChannels::Channel& channel : MeshChannels::kChannels)
+                write.WriteSection(mesh, channel);
         }
         file.Close();
     } catch (...) {
-        StoreCurrentError(*error);
+        StoreCurrentError(errorText);
     }
 }
 

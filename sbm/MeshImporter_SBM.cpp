@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "quorvel/HostString.h"
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/IGeometry.h"
@@ -21,6 +22,40 @@ using namespace QuorvelC_SDK_106;
 namespace {
 
 constexpr unsigned char kMagic[4] = {0x53, 0x42, 0x4D, 0x1A};
+
+// The reports while a mesh record is read: before the section of a row.
+// Vertex colours are a section from version 4 on; version 3 has occlusion
+// values after the cage instead.
+struct ProgressStep {
+    MeshChannels::Id before;
+    const wchar_t* text;
+    uint8 percent;
+};
+constexpr ProgressStep kProgressSteps[] = {
+    {MeshChannels::Id::positions, L" (vertex positions)", 0},
+    {MeshChannels::Id::normals, L" (tangent basis)", 20},
+    {MeshChannels::Id::uvs, L" (UVs)", 40},
+    {MeshChannels::Id::vertexColors, L" (vcols)", 45},
+    {MeshChannels::Id::positionFaces, L" (position indices)", 50},
+    {MeshChannels::Id::normalFaces, L" (tangent basis indices)", 65},
+    {MeshChannels::Id::uvFaces, L" (UV indices)", 75},
+    {MeshChannels::Id::cageFaces, L" (cage)", 90},
+};
+
+struct IgnoreFlags {
+    bool tangentBasis, uvs, vertexColors, tangents;
+};
+
+bool Skipped(MeshChannels::SbmSkip skip, IgnoreFlags ignore) noexcept {
+    switch (skip) {
+    case MeshChannels::SbmSkip::Never: return false;
+    case MeshChannels::SbmSkip::TangentBasis: return ignore.tangentBasis;
+    case MeshChannels::SbmSkip::Tangents: return ignore.tangentBasis || ignore.tangents;
+    case MeshChannels::SbmSkip::UVs: return ignore.uvs;
+    case MeshChannels::SbmSkip::VertexColors: return ignore.vertexColors;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -61,9 +96,13 @@ bool MeshImporter_SBM::CanImport(IString* fileName) {
 
 void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool ignoreUVs, bool ignoreVertexColors,
                               bool ignoreTangents, IGeometry* geometry, IString* error, IProgressCallback* progress) {
+    HostString scratch;
+    IString& errorText = error != nullptr ? *error : scratch;
     // Declared first so that its closing report comes after the file is closed.
     ProgressScope report(progress);
     try {
+        if (fileName == nullptr) throw Exception(table->CannotAccessFile + L" ");
+        if (geometry == nullptr) throw Exception(std::string("No geometry to read into"));
         const std::wstring name = fileName->GetUnicode();
         const std::wstring prefix = table->ReadingFile + L" " + name + L" ...";
         const auto step = [&](const wchar_t* what, uint8 percent) {
@@ -82,70 +121,22 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
         if (major < 2 || (major == 2 && minor < 2)) throw Exception(table->UnsupportedVersion + L" " + name);
         const uint32 meshCount = file.ReadUInt32();
 
+        const IgnoreFlags ignore{ignoreTangentBasis, ignoreUVs, ignoreVertexColors, ignoreTangents};
         SectionReader read(file, *table);
         for (uint32 m = 0; m < meshCount; ++m) {
             IPolyMesh* mesh = geometry->AddPolyMesh();
             if (mesh == nullptr) throw Exception(table->CannotCreatePolyMesh);
             read.ReadName(*mesh);
 
-            step(L" (vertex positions)", 0);
-            read.ReadVectors(*mesh, &IPolyMesh::ResizePositions, &IPolyMesh::GetPositions);
-
-            step(L" (tangent basis)", 20);
-            if (ignoreTangentBasis) {
-                for (int k = 0; k < 3; ++k)
-                    file.SkipArray(12);
-            } else {
-                read.ReadVectors(*mesh, &IPolyMesh::ResizeNormals, &IPolyMesh::GetNormals);
-                if (ignoreTangents) {
-                    for (int k = 0; k < 2; ++k)
-                        file.SkipArray(12);
-                } else {
-                    read.ReadVectors(*mesh, &IPolyMesh::ResizeTangents, &IPolyMesh::GetTangents);
-                    read.ReadVectors(*mesh, &IPolyMesh::ResizeBinormals, &IPolyMesh::GetBinormals);
-                }
-            }
-
-            step(L" (UVs)", 40);
-            if (ignoreUVs)
-                file.SkipArray(8);
-            else
-                read.ReadUVs(*mesh);
-
-            if (major > 3) {
-                step(L" (vcols)", 45);
-                if (ignoreVertexColors)
-                    file.SkipArray(4);
+            for (const MeshChannels::Channel& channel : MeshChannels::kChannels) {
+                if (channel.id == MeshChannels::Id::vertexColors && major <= 3) continue;
+                for (const ProgressStep& p : kProgressSteps)
+                    if (p.before == channel.id) step(p.text, p.percent);
+                if (Skipped(channel.sbmSkip, ignore))
+                    file.SkipArray(channel.sbmSize);
                 else
-                    read.ReadVertexColors(*mesh);
+                    read.ReadSection(*mesh, channel);
             }
-
-            step(L" (position indices)", 50);
-            read.ReadFaces(*mesh, &IPolyMesh::ResizePositionFaces, &IPolyMesh::GetPositionFaces);
-
-            step(L" (tangent basis indices)", 65);
-            if (ignoreTangentBasis) {
-                for (int k = 0; k < 3; ++k)
-                    file.SkipArray(12);
-            } else {
-                read.ReadFaces(*mesh, &IPolyMesh::ResizeNormalFaces, &IPolyMesh::GetNormalFaces);
-                if (ignoreTangents) {
-                    for (int k = 0; k < 2; ++k)
-                        file.SkipArray(12);
-                } else {
-                    read.ReadFaces(*mesh, &IPolyMesh::ResizeTangentFaces, &IPolyMesh::GetTangentFaces);
-                    read.ReadFaces(*mesh, &IPolyMesh::ResizeBinormalFaces, &IPolyMesh::GetBinormalFaces);
-                }
-            }
-
-            step(L" (UV indices)", 75);
-            if (ignoreUVs)
-                file.SkipArray(12);
-            else
-                read.ReadFaces(*mesh, &IPolyMesh::ResizeUVFaces, &IPolyMesh::GetUVFaces);
-
-            step(L" (cage)", 90);
-            read.ReadCageFaces(*mesh);
 
             step(L" (ao)", 95);
             if (major == 3) {
@@ -157,7 +148,7 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
         }
         file.Close();
     } catch (...) {
-        StoreCurrentError(*error);
+        StoreCurrentError(errorText);
     }
 }
 

@@ -1,59 +1,26 @@
 #include "sbm/SbmFile.h"
 
-#include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
+#include "sdk/LittleEndian.h"
 
 namespace MeshImporterExporter_sbm {
 
 using namespace QuorvelC_SDK_106;
 
-namespace {
-
-// The folder part of a path, with its trailing '/', or "" for the current folder.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Creates a file that did not exist before in folder and returns its
-// descriptor, or -1 with errno set. The mode is subject to the umask, as for
-// any newly created file.
-int CreateUniqueFile(const std::string& folder, std::string& created) {
-    static unsigned counter = 0;
-    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const unsigned long long tag = (seed * 6364136223846793005ull) ^
-                                       (static_cast<unsigned long long>(getpid()) << 20) ^
-                                       (++counter * 0x9E3779B97F4A7C15ull);
-        char name[32];
-        std::snprintf(name, sizeof name, ".sbm-%012llx.tmp", tag & 0xFFFFFFFFFFFFull);
-        created = folder + name;
-        const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-} // namespace
-
 SbmFile::~SbmFile() { Abandon(); }
 
 void SbmFile::Abandon() noexcept {
-    if (stream != nullptr) std::fclose(stream);
+    if (writing)
+        output.Abandon(); // also closes the stream
+    else if (stream != nullptr)
+        std::fclose(stream);
     stream = nullptr;
-    if (!temporaryPath.empty()) ::unlink(temporaryPath.c_str());
-    temporaryPath.clear();
     buffer.reset();
 }
 
@@ -100,40 +67,9 @@ void SbmFile::OpenForReading(const wchar_t* fileName, IHost* hostServices, Trans
 }
 
 void SbmFile::OpenForWriting(const wchar_t* fileName, IHost* hostServices, Translations* messages) {
-    targetPath = Begin(fileName, hostServices, messages, true);
-    if (targetPath.empty()) ThrowCannotAccess();
-
-    struct stat existing {};
-    const bool exists = ::stat(targetPath.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        // Nothing on disk to protect: write straight into it, as always.
-        stream = std::fopen(targetPath.c_str(), "wb");
-        if (stream == nullptr) ThrowCannotAccess();
-        InstallBuffer();
-        return;
-    }
-    if (exists) {
-        // Replace the file a link points to, not the link; and refuse a file
-        // that could not be opened for writing, as writing in place would.
-        char resolved[PATH_MAX];
-        if (::realpath(targetPath.c_str(), resolved) != nullptr) targetPath = resolved;
-        const int probe = ::open(targetPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0) ThrowCannotAccess();
-        ::close(probe);
-    }
-
-    const int fd = CreateUniqueFile(FolderOf(targetPath), temporaryPath);
-    if (fd < 0) {
-        temporaryPath.clear();
-        ThrowCannotAccess();
-    }
-    if (exists) ::fchmod(fd, existing.st_mode & 07777);
-    stream = ::fdopen(fd, "wb");
-    if (stream == nullptr) {
-        ::close(fd);
-        Abandon();
-        ThrowCannotAccess();
-    }
+    const std::string target = Begin(fileName, hostServices, messages, true);
+    if (!output.Open(target)) ThrowCannotAccess();
+    stream = output.Stream();
     InstallBuffer();
 }
 
@@ -169,12 +105,12 @@ unsigned char* SbmFile::WriteSpace(std::size_t n) {
 uint32 SbmFile::ReadUInt32() {
     unsigned char bytes[4];
     Read(bytes, 4);
-    return uint32(bytes[0]) | (uint32(bytes[1]) << 8) | (uint32(bytes[2]) << 16) | (uint32(bytes[3]) << 24);
+    return LittleEndian::Load32(bytes);
 }
 
 void SbmFile::WriteUInt32(uint32 value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    unsigned char bytes[4];
+    LittleEndian::Store32(bytes, value);
     Write(bytes, 4);
 }
 
@@ -195,31 +131,21 @@ void SbmFile::Close() {
         Abandon();
         return;
     }
-    if (writing) {
-        try {
-            Flush();
-        } catch (...) {
-            Abandon();
-            throw;
-        }
+    if (!writing) {
+        std::fclose(stream);
+        stream = nullptr;
+        buffer.reset();
+        return;
     }
-    std::FILE* closing = stream;
-    stream = nullptr;
-    const bool clean = !writing || (std::fflush(closing) == 0 && !std::ferror(closing));
-    const bool closed = std::fclose(closing) == 0;
-    buffer.reset();
-    if (!writing) return;
-    if (!clean || !closed) {
+    try {
+        Flush();
+    } catch (...) {
         Abandon();
-        ThrowReadWriteError();
+        throw;
     }
-    if (!temporaryPath.empty()) {
-        if (std::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
-            Abandon();
-            ThrowReadWriteError();
-        }
-        temporaryPath.clear();
-    }
+    stream = nullptr;
+    buffer.reset();
+    if (!output.Commit()) ThrowReadWriteError();
 }
 
 } // namespace MeshImporterExporter_sbm

@@ -7,6 +7,7 @@
 
 #include "quorvel/sdk/IHost.h"
 #include "quorvel/sdk/Types.h"
+#include "sdk/SafeFileWriter.h"
 
 namespace MeshImporterExporter_sbm {
 
@@ -16,12 +17,10 @@ class Translations;
 // buffer. Failures throw Exception with the message table's text followed by
 // a space and the path.
 //
-// A file opened for writing is first written under a new, unique name in the
-// target's folder; Close renames it over the target once every byte is out
-// and the stream closed cleanly. Until then an existing target stays as it
-// was, and a file that is destroyed without a successful Close leaves nothing
-// behind. A target that exists but is not a regular file (a device, a pipe)
-// is written in place.
+// A file opened for writing goes through a SafeFileWriter: Close puts it in
+// the target's place once every byte is out and the stream closed cleanly.
+// Until then an existing target stays as it was, and a file that is
+// destroyed without a successful Close leaves nothing behind.
 class SbmFile {
 public:
     static constexpr std::size_t kBufferSize = 0x400000;
@@ -80,8 +79,7 @@ private:
     std::unique_ptr<unsigned char[]> buffer;
     std::size_t pending = 0;
 
-    std::string temporaryPath; // empty when written in place
-    std::string targetPath;
+    QuorvelC_SDK_106::SafeFileWriter output;
     QuorvelC_SDK_106::uint64 size = 0;
     QuorvelC_SDK_106::uint64 position = 0;
 };

@@ -19,13 +19,19 @@ bool ToName(const std::string& path, HostString& name, std::string& error) {
 } // namespace
 
 std::string ReadSbmFile(const std::string& path, IGeometry& geometry, IProgressCallback* progress) noexcept {
+    return ReadSbmFile(path, geometry, SbmPassOver{}, progress);
+}
+
+std::string ReadSbmFile(const std::string& path, IGeometry& geometry, const SbmPassOver& passOver,
+                        IProgressCallback* progress) noexcept {
     try {
         HostString name, error;
         std::string message;
         if (!ToName(path, name, message)) return message;
         Translations table("");
         MeshImporter_SBM importer(nullptr, &table);
-        importer.Import(&name, false, false, false, false, &geometry, &error, progress);
+        importer.Import(&name, passOver.tangentBasis, passOver.uvs, passOver.vertexColors, passOver.tangents, &geometry,
+                        &error, progress);
         return error.GetUTF8();
     } catch (...) {
         return "Unhandled exception";

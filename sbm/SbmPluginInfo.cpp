@@ -15,6 +15,7 @@ void GetSbmPluginVersion(sVERSION& v) noexcept {
 }
 
 bool HasSbmExtension(IHost* host, IString* fileName) noexcept {
+    if (fileName == nullptr) return false;
     IString* extension = nullptr;
     bool result = false;
     try {

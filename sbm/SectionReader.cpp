@@ -6,7 +6,7 @@
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
-#include "sbm/LittleEndian.h"
+#include "sdk/LittleEndian.h"
 #include "sbm/OcclusionColor.h"
 #include "sbm/SbmFile.h"
 #include "sbm/SbmLayout.h"
@@ -56,22 +56,22 @@ void SectionReader::ReadName(IPolyMesh& mesh) {
     mesh.SetName(name.empty() ? L"Default" : name.c_str());
 }
 
-void SectionReader::ReadVectors(IPolyMesh& mesh, bool (IPolyMesh::*resize)(uint32), Vector* (IPolyMesh::*data)()) {
-    const uint32 count = ReadCount(sizeof(Vector));
-    Require((mesh.*resize)(count));
-    if (count > 0) ReadWords((mesh.*data)(), std::size_t(count) * 3);
-}
-
-void SectionReader::ReadUVs(IPolyMesh& mesh) {
-    const uint32 count = ReadCount(sizeof(Vector2));
-    Require(mesh.ResizeUVs(count));
-    if (count > 0) ReadWords(mesh.GetUVs(), std::size_t(count) * 2);
-}
-
-void SectionReader::ReadVertexColors(IPolyMesh& mesh) {
-    const uint32 count = ReadCount(sizeof(uint32));
-    Require(mesh.ResizeVertexColors(count));
-    if (count > 0) ReadWords(mesh.GetVertexColors(), count);
+void SectionReader::ReadSection(IPolyMesh& mesh, const MeshChannels::Channel& channel) {
+    switch (channel.role) {
+    case MeshChannels::Role::Vertex: {
+        // Floats and colours alike: whole 32-bit words, straight into the storage.
+        const uint32 count = ReadCount(channel.sbmSize);
+        Require(channel.resize(mesh, count));
+        if (count > 0) ReadWords(channel.write(mesh), std::size_t(count) * (channel.elementSize / 4));
+        return;
+    }
+    case MeshChannels::Role::Faces:
+        ReadFaces(mesh, channel);
+        return;
+    case MeshChannels::Role::Cage:
+        ReadCageFaces(mesh);
+        return;
+    }
 }
 
 void SectionReader::ReadAmbientOcclusion(IPolyMesh& mesh) {
@@ -84,12 +84,11 @@ void SectionReader::ReadAmbientOcclusion(IPolyMesh& mesh) {
         colors[i] = OcclusionColor(std::bit_cast<float>(colors[i]));
 }
 
-void SectionReader::ReadFaces(IPolyMesh& mesh, bool (IPolyMesh::*resize)(uint32),
-                              IPolyMesh::Face* (IPolyMesh::*data)()) {
+void SectionReader::ReadFaces(IPolyMesh& mesh, const MeshChannels::Channel& channel) {
     const uint32 count = ReadCount(kFileFaceSize);
-    Require((mesh.*resize)(count));
+    Require(channel.resize(mesh, count));
     if (count == 0) return;
-    IPolyMesh::Face* faces = (mesh.*data)();
+    auto* faces = static_cast<IPolyMesh::Face*>(channel.write(mesh));
     unsigned char* chunk = Scratch();
     constexpr uint32 kPerChunk = kScratchSize / kFileFaceSize;
     for (uint32 first = 0; first < count;) {

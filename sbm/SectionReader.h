@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "quorvel/sdk/IPolyMesh.h"
+#include "sdk/MeshChannels.h"
 
 namespace MeshImporterExporter_sbm {
 
@@ -22,15 +23,14 @@ public:
 
     // Length-prefixed UTF-8 text up to its first zero byte; "Default" when empty.
     void ReadName(IPolyMesh& mesh);
-    void ReadVectors(IPolyMesh& mesh, bool (IPolyMesh::*resize)(uint32), Vector* (IPolyMesh::*data)());
-    void ReadUVs(IPolyMesh& mesh);
-    void ReadVertexColors(IPolyMesh& mesh);
-    void ReadFaces(IPolyMesh& mesh, bool (IPolyMesh::*resize)(uint32), IPolyMesh::Face* (IPolyMesh::*data)());
-    void ReadCageFaces(IPolyMesh& mesh);
+    // The section of one row of the channel table.
+    void ReadSection(IPolyMesh& mesh, const QuorvelC_SDK_106::MeshChannels::Channel& channel);
     // One occlusion value per vertex, stored as a grey vertex colour.
     void ReadAmbientOcclusion(IPolyMesh& mesh);
 
 private:
+    void ReadFaces(IPolyMesh& mesh, const QuorvelC_SDK_106::MeshChannels::Channel& channel);
+    void ReadCageFaces(IPolyMesh& mesh);
     // Reads an element count; throws ReadWriteError when the rest of the file
     // cannot hold that many elements of fileElementSize bytes.
     uint32 ReadCount(std::size_t fileElementSize);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "quorvel/sdk/Utils.h"
-#include "sbm/LittleEndian.h"
+#include "sdk/LittleEndian.h"
 #include "sbm/SbmFile.h"
 #include "sbm/SbmLayout.h"
 
@@ -25,6 +25,16 @@ void SectionWriter::WriteName(const IPolyMesh& mesh) {
     const std::string name = Utils::toUTF8(mesh.GetName());
     file.WriteUInt32(static_cast<uint32>(name.size()));
     file.Write(name.data(), name.size());
+}
+
+void SectionWriter::WriteSection(const IPolyMesh& mesh, const MeshChannels::Channel& channel) {
+    const uint32 count = channel.count(mesh);
+    const void* elements = channel.read(mesh);
+    switch (channel.role) {
+    case MeshChannels::Role::Vertex: WriteWords(elements, count, channel.elementSize / 4); return;
+    case MeshChannels::Role::Faces: WriteFaces(static_cast<const IPolyMesh::Face*>(elements), count); return;
+    case MeshChannels::Role::Cage: WriteCageFaces(static_cast<const IPolyMesh::CageFace*>(elements), count); return;
+    }
 }
 
 void SectionWriter::WriteWords(const void* elements, uint32 count, std::size_t wordsPerElement) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "quorvel/sdk/IPolyMesh.h"
+#include "sdk/MeshChannels.h"
 
 namespace MeshImporterExporter_sbm {
 
@@ -17,6 +20,10 @@ public:
 
     // The UTF-8 form of the mesh's name, length first, no terminator.
     void WriteName(const IPolyMesh& mesh);
+    // The section of one row of the channel table.
+    void WriteSection(const IPolyMesh& mesh, const QuorvelC_SDK_106::MeshChannels::Channel& channel);
+
+private:
     // count elements of wordsPerElement 32-bit words each (floats or colours).
     void WriteWords(const void* elements, uint32 count, std::size_t wordsPerElement);
     // The indices of corners 0-2 of each face.
@@ -24,7 +31,6 @@ public:
     // Directions, extrusions and cage positions of corners 0-2 of each face.
     void WriteCageFaces(const IPolyMesh::CageFace* faces, uint32 count);
 
-private:
     SbmFile& file;
 };
 

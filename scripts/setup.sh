@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
   libcli11-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   nodejs npm

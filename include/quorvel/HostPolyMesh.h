@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "PolyMeshChannels.h"
 #include "sdk.h"
 
 namespace QuorvelC_SDK_106 {
@@ -11,7 +11,7 @@ class HostGeometry;
 
 // The host library's poly mesh. Created and released only by its geometry.
 // Allocating operations report failure as false and leave the channel as it was.
-class HostPolyMesh final : public IPolyMesh {
+class HostPolyMesh final : public IPolyMesh, public MeshStorageOwner {
 public:
     HostPolyMesh(const HostPolyMesh&) = delete;
     HostPolyMesh& operator=(const HostPolyMesh&) = delete;
@@ -22,38 +22,17 @@ public:
     const IGeometry* GetGeometry() const override { return owner; }
     IGeometry* GetGeometry() override { return owner; }
 
-// The seven operations of one channel or face list, in table order.
-#define QV_HOST_VERTEX_BLOCK(Single, Plural, Type, member)                                                             \
-    uint32 GetNum##Plural() const override { return static_cast<uint32>(member.size()); }                              \
-    const Type* Get##Plural() const override { return member.data(); }                                                 \
-    Type* Get##Plural() override { return member.data(); }                                                             \
+// The seven operations of each channel and face list.
+#define QV_HOST_BLOCK(Single, Plural, Type, member, ...)                                                               \
+    uint32 GetNum##Plural() const override { return static_cast<uint32>(storage.member.size()); }                      \
+    const Type* Get##Plural() const override { return storage.member.data(); }                                         \
+    Type* Get##Plural() override { return storage.member.data(); }                                                     \
     bool Add##Single(const Type& v) override;                                                                          \
-    void Clear##Plural() override { member.clear(); }                                                                  \
+    void Clear##Plural() override { storage.member.clear(); }                                                          \
     bool Reserve##Plural(uint32 n) override;                                                                           \
     bool Resize##Plural(uint32 n) override;
-#define QV_HOST_FACE_BLOCK(Single, Plural, Type, member)                                                               \
-    uint32 GetNum##Plural() const override { return static_cast<uint32>(member.size()); }                              \
-    const Type* Get##Plural() const override { return member.data(); }                                                 \
-    Type* Get##Plural() override { return member.data(); }                                                             \
-    bool Add##Single(const Type& f) override;                                                                          \
-    bool Reserve##Plural(uint32 n) override;                                                                           \
-    bool Resize##Plural(uint32 n) override;                                                                            \
-    void Clear##Plural() override { member.clear(); }
-
-    QV_HOST_VERTEX_BLOCK(Position, Positions, Vector, positions)
-    QV_HOST_VERTEX_BLOCK(Normal, Normals, Vector, normals)
-    QV_HOST_VERTEX_BLOCK(Binormal, Binormals, Vector, binormals)
-    QV_HOST_VERTEX_BLOCK(Tangent, Tangents, Vector, tangents)
-    QV_HOST_VERTEX_BLOCK(UV, UVs, Vector2, uvs)
-    QV_HOST_VERTEX_BLOCK(VertexColor, VertexColors, uint32, vertexColors)
-    QV_HOST_FACE_BLOCK(PositionFace, PositionFaces, Face, positionFaces)
-    QV_HOST_FACE_BLOCK(NormalFace, NormalFaces, Face, normalFaces)
-    QV_HOST_FACE_BLOCK(TangentFace, TangentFaces, Face, tangentFaces)
-    QV_HOST_FACE_BLOCK(BinormalFace, BinormalFaces, Face, binormalFaces)
-    QV_HOST_FACE_BLOCK(UVFace, UVFaces, Face, uvFaces)
-    QV_HOST_FACE_BLOCK(CageFace, CageFaces, CageFace, cageFaces)
-#undef QV_HOST_VERTEX_BLOCK
-#undef QV_HOST_FACE_BLOCK
+    QV_POLY_MESH_CHANNELS(QV_HOST_BLOCK)
+#undef QV_HOST_BLOCK
 
     float GetMaxCageExtrusion() const override;
     float GetMemoryUsage() const override;
@@ -68,18 +47,19 @@ public:
     void SetUserData(void* data) override { userData = data; }
     ~HostPolyMesh() override = default;
 
-// Element accessors: a pointer to element i, or a copy into element i.
+// Element accessors: a pointer to element i, or a copy into element i. The
+// vertex colours' pair works by value, so the interface's list is followed here.
 #define QV_HOST_ACCESSORS(Single, Type, member)                                                                        \
-    const Type* Get##Single(uint32 i) const override { return member.data() + i; }                                     \
-    void Set##Single(uint32 i, const Type& v) override { member[i] = v; }
+    const Type* Get##Single(uint32 i) const override { return storage.member.data() + i; }                             \
+    void Set##Single(uint32 i, const Type& v) override { storage.member[i] = v; }
 
     QV_HOST_ACCESSORS(Position, Vector, positions)
     QV_HOST_ACCESSORS(Normal, Vector, normals)
     QV_HOST_ACCESSORS(Binormal, Vector, binormals)
     QV_HOST_ACCESSORS(Tangent, Vector, tangents)
     QV_HOST_ACCESSORS(UV, Vector2, uvs)
-    uint32 GetVertexColor(uint32 i) const override { return vertexColors[i]; }
-    void SetVertexColor(uint32 i, uint32 c) override { vertexColors[i] = c; }
+    uint32 GetVertexColor(uint32 i) const override { return storage.vertexColors[i]; }
+    void SetVertexColor(uint32 i, uint32 c) override { storage.vertexColors[i] = c; }
     QV_HOST_ACCESSORS(PositionFace, Face, positionFaces)
     QV_HOST_ACCESSORS(NormalFace, Face, normalFaces)
     QV_HOST_ACCESSORS(BinormalFace, Face, binormalFaces)
@@ -95,18 +75,6 @@ private:
     IGeometry* owner;
     void* userData = nullptr;
     std::wstring name = L"Default";
-    std::vector<Vector> positions;
-    std::vector<Vector> normals;
-    std::vector<Vector> binormals;
-    std::vector<Vector> tangents;
-    std::vector<Vector2> uvs;
-    std::vector<uint32> vertexColors;
-    std::vector<Face> positionFaces;
-    std::vector<Face> normalFaces;
-    std::vector<Face> binormalFaces;
-    std::vector<Face> tangentFaces;
-    std::vector<Face> uvFaces;
-    std::vector<CageFace> cageFaces;
 };
 
 } // namespace QuorvelC_SDK_106

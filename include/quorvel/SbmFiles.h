@@ -16,6 +16,18 @@ namespace QuorvelC_SDK_106 {
 // success. Never throws.
 std::string ReadSbmFile(const std::string& path, IGeometry& geometry, IProgressCallback* progress = nullptr) noexcept;
 
+// Sections a read may pass over, as the reader's import options name them.
+struct SbmPassOver {
+    bool tangentBasis = false; // normals, tangents, binormals and their faces
+    bool uvs = false;
+    bool vertexColors = false; // also a version 3 file's occlusion values
+    bool tangents = false;     // tangents, binormals and their faces
+};
+
+// The same, passing over what passOver names.
+std::string ReadSbmFile(const std::string& path, IGeometry& geometry, const SbmPassOver& passOver,
+                        IProgressCallback* progress = nullptr) noexcept;
+
 // Writes `geometry` to the SBM file at `path` (UTF-8) through the SDK's
 // writer; an existing file is replaced only by a complete new one. Returns
 // the error text, "" on success. Never throws.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "quorvel/sdk/Utils.h"
+#include "sdk/UniqueFile.h"
 
 namespace WinServices {
 
@@ -64,10 +65,8 @@ std::wstring TempPath() {
 
 bool CreateUniqueFile(const std::string& folder, const std::string& extension, std::string& path) {
     try {
-        const std::string suffix = "." + extension;
-        std::string name = folder + "QuoXXXXXX" + suffix;
-        // mkstemps fills in the six X in place and opens with O_CREAT | O_EXCL.
-        const int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
+        std::string name;
+        const int fd = QuorvelC_SDK_106::UniqueFile::Create(folder, "Quo", "." + extension, 0600, name);
         if (fd < 0) return false;
         if (::close(fd) != 0) {
             std::remove(name.c_str());

@@ -12,7 +12,9 @@
 #include "processing/mikktspace/TexelSizeAverage.h"
 #include "quorvel/HostString.h"
 #include "sdk/ErrorText.h"
+#include "sdk/LittleEndian.h"
 #include "sdk/ProgressScope.h"
+#include "sdk/SafeFileWriter.h"
 
 namespace QuorvelC_SDK_106 {
 
@@ -217,11 +219,10 @@ void CMIKK_TangentBasisCalculator::Options::Save() const noexcept {
         // Without a user folder there is nowhere to keep the file.
         if (folder == nullptr || *folder == '\0') return;
         const std::string path = std::string(folder) + "mikktspace.dat";
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr) return;
-        const unsigned char bytes[5] = {1, 0, 0, 0, static_cast<unsigned char>(computeBitangent ? 1 : 0)};
-        std::fwrite(bytes, 1, sizeof bytes, file);
-        std::fclose(file);
+        unsigned char bytes[5];
+        LittleEndian::Store32(bytes, 1);
+        bytes[4] = computeBitangent ? 1 : 0;
+        SafeFileWriter::WriteWholeFile(path, bytes, sizeof bytes);
     } catch (...) {
     }
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HostTestFolder.h"
+#include "ScratchFolder.h"
 #include "quorvel/HostHost.h"
 #include "quorvel/HostString.h"
 
@@ -41,7 +41,7 @@ protected:
         return files;
     }
 
-    HostTestFolder documents, temp;
+    QuorvelTest::ScratchFolder documents, temp;
     std::unique_ptr<HostHost> host;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgressLog.h"
+
 #include "quorvel/HostImage.h"
 
 using namespace QuorvelC_SDK_106;
@@ -37,23 +39,7 @@ void ExpectNear(const Color& actual, const Color& expected) {
     EXPECT_FLOAT_EQ(actual.a, expected.a);
 }
 
-// Records every report; answers false from the report numbered refuseAt on,
-// or throws there when asked to.
-class Recorder final : public IProgressCallback {
-public:
-    explicit Recorder(int refuseAt = -1, bool throwing = false) : refuseAt(refuseAt), throwing(throwing) {}
-    bool Notify(const wchar_t* text, uint8 percent) override {
-        reports.push_back({text, percent});
-        if (refuseAt < 0 || static_cast<int>(reports.size()) - 1 < refuseAt) return true;
-        if (throwing) throw std::runtime_error("callback failed");
-        return false;
-    }
-    std::vector<std::pair<std::wstring, int>> reports;
-
-private:
-    int refuseAt;
-    bool throwing;
-};
+using Recorder = QuorvelTest::ProgressLog;
 
 TEST(HostImage, CreateGivesZeroedAlignedRowsOrAnEmptyImage) {
     HostImage image;
@@ -254,7 +240,7 @@ TEST(HostImage, NormalizationProgressTextsAndPercents) {
                 image->NormalizeLuminance(1, 0, &recorder);
             else
                 image->NormalizeMaxComponent(false, &recorder);
-            std::vector<std::pair<std::wstring, int>> expected;
+            std::vector<Recorder::Report> expected;
             for (int percent : c.searchPercents)
                 expected.push_back({search, percent});
             for (uint32 y = 0; y < c.height; ++y)

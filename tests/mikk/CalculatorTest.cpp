@@ -15,43 +15,30 @@
 #include <vector>
 
 #include "MeshFromSoup.h"
-#include "TestHost.h"
+#include "ProgressLog.h"
+#include "ScratchFolder.h"
+#include "TestHosts.h"
 #include "TriangleSoup.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
+#include "quorvel/HostHost.h"
 #include "quorvel/HostString.h"
 
 using namespace QuorvelC_SDK_106;
-using mikktest::TestHost;
+using QuorvelTest::FoldersIn;
+using QuorvelTest::NoFolders;
+using QuorvelTest::ScratchFolder;
 
 namespace {
-
-// A fresh folder (ending in '/') removed at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mikk_user_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-        path += '/';
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-class Recorder : public IProgressCallback {
-public:
-    bool Notify(const wchar_t* text, uint8 percent) override {
-        messages.emplace_back(text);
-        percents.push_back(percent);
-        return false; // ignored by the tangent basis
-    }
-    std::vector<std::wstring> messages;
-    std::vector<int> percents;
+// Records every report and answers false, which the tangent basis ignores.
+struct Recorder final : QuorvelTest::ProgressLog {
+    Recorder() : ProgressLog(0) {}
 };
 
 // One triangle (0,0,0) (1,0,0) (0,1,0), normals (0,0,1), UVs (0,0) (u1,0) (0,1).
@@ -102,9 +89,9 @@ TEST(MikkCalculator, PluginAnswers) {
 }
 
 TEST(MikkCalculator, EveryDestructionRewritesTheOptionsFile) {
-    TempFolder folder;
-    TestHost host(folder.path);
-    const std::string file = folder.path + "mikktspace.dat";
+    ScratchFolder folder;
+    HostHost host(FoldersIn(folder.path));
+    const std::string file = std::string(host.GetUserFolderUTF8()) + "mikktspace.dat";
     { std::ofstream(file) << "older and longer content"; }
     { CMIKK_TangentBasisCalculator calc(&host); }
     EXPECT_EQ(ReadFile(file), std::string("\x01\x00\x00\x00\x00", 5));
@@ -114,19 +101,19 @@ TEST(MikkCalculator, EveryDestructionRewritesTheOptionsFile) {
 }
 
 TEST(MikkCalculator, OptionsFileIsSilentlySkippedWithoutAUsableFolder) {
-    TempFolder folder;
-    for (const std::string& user : {folder.path + "missing/", std::string()}) {
-        TestHost host(user);
+    ScratchFolder folder;
+    for (const HostLookups& lookups : {FoldersIn(folder.path / "missing"), NoFolders()}) {
+        HostHost host(lookups);
         { CMIKK_TangentBasisCalculator calc(&host); }
     }
     { CMIKK_TangentBasisCalculator calc(nullptr); }
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST(MikkCalculator, SingleTriangleGetsTheUnitBasis) {
     // Mirrored UVs flip the tangent and keep the binormal: (sign) * (n x t).
     for (const float u1 : {1.0f, -1.0f}) {
-        TestHost host;
+        HostHost host(NoFolders());
         HostGeometry geometry(&host, L"g");
         IPolyMesh& mesh = *geometry.AddPolyMesh();
         SingleTriangle(mesh, u1);
@@ -155,7 +142,7 @@ TEST(MikkCalculator, SingleTriangleGetsTheUnitBasis) {
 TEST(MikkCalculator, WithoutNormalOrUvFacesThePositionIndicesNameThem) {
     for (const bool normalFaces : {false, true})
         for (const bool uvFaces : {false, true}) {
-            TestHost host;
+            HostHost host(NoFolders());
             HostGeometry geometry(&host, L"g");
             IPolyMesh& mesh = *geometry.AddPolyMesh();
             SingleTriangle(mesh, -1.0f, normalFaces, uvFaces);
@@ -168,7 +155,7 @@ TEST(MikkCalculator, WithoutNormalOrUvFacesThePositionIndicesNameThem) {
 }
 
 TEST(MikkCalculator, QuadGetsOneFaceWithFourCorners) {
-    TestHost host;
+    HostHost host(NoFolders());
     HostGeometry geometry(&host, L"g");
     IPolyMesh& mesh = *geometry.AddPolyMesh();
     mikktest::FillMesh(mesh, mikktest::Torus(8, 6, true));
@@ -183,7 +170,7 @@ TEST(MikkCalculator, QuadGetsOneFaceWithFourCorners) {
 }
 
 TEST(MikkCalculator, MeshWithoutFacesIsLeftAloneAndTheDisplayCleared) {
-    TestHost host;
+    HostHost host(NoFolders());
     HostGeometry geometry(&host, L"g");
     IPolyMesh& mesh = *geometry.AddPolyMesh();
     mesh.SetName(L"Box01");
@@ -194,14 +181,14 @@ TEST(MikkCalculator, MeshWithoutFacesIsLeftAloneAndTheDisplayCleared) {
     EXPECT_EQ(CMIKK_TangentBasisCalculator(&host).CalculateTangentBasis(&mesh, true, &error, &progress), 1.0f);
     EXPECT_TRUE(error.IsEmpty());
     EXPECT_EQ(mesh.GetNumTangents(), 1u);
-    ASSERT_EQ(progress.messages.size(), 2u);
-    EXPECT_EQ(progress.messages[0], L"mikktspace: Computing tangent basis for mesh Box01");
-    EXPECT_EQ(progress.messages[1], L"");
-    EXPECT_EQ(progress.percents[1], 0);
+    ASSERT_EQ(progress.reports.size(), 2u);
+    EXPECT_EQ(progress.reports[0].text, L"mikktspace: Computing tangent basis for mesh Box01");
+    EXPECT_EQ(progress.reports[1].text, L"");
+    EXPECT_EQ(progress.reports[1].percent, 0);
 }
 
 TEST(MikkCalculator, AStopAnswerDoesNotAbort) {
-    TestHost host;
+    HostHost host(NoFolders());
     HostGeometry geometry(&host, L"g");
     IPolyMesh& mesh = *geometry.AddPolyMesh();
     SingleTriangle(mesh, 1.0f);
@@ -210,7 +197,7 @@ TEST(MikkCalculator, AStopAnswerDoesNotAbort) {
     CMIKK_TangentBasisCalculator(&host).CalculateTangentBasis(&mesh, false, &error, &progress);
     EXPECT_TRUE(error.IsEmpty());
     EXPECT_EQ(mesh.GetNumTangents(), 4u);
-    EXPECT_EQ(progress.messages.size(), 2u);
+    EXPECT_EQ(progress.reports.size(), 2u);
 }
 
 struct Hostile {
@@ -219,6 +206,22 @@ struct Hostile {
     const char* mentions;
     float texelSize; // the average still works when only normals are spoiled
 };
+
+TEST(MikkCalculator, AMissingMeshOrErrorTextIsNoObstacle) {
+    HostHost host(NoFolders());
+    HostGeometry geometry(&host, L"g");
+    IPolyMesh& mesh = *geometry.AddPolyMesh();
+    SingleTriangle(mesh, 1.0f);
+    CMIKK_TangentBasisCalculator calc(&host);
+    HostString error;
+    EXPECT_EQ(calc.CalculateTangentBasis(nullptr, false, &error, nullptr), 1.0f);
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(calc.GetAverageTexelSize(nullptr, 512, 512), 1.0f);
+    calc.AverageNormals(nullptr, &error, nullptr);
+    calc.HardenNormals(nullptr, &error, nullptr);
+    calc.CalculateTangentBasis(&mesh, false, nullptr, nullptr);
+    EXPECT_EQ(mesh.GetNumTangents(), 4u);
+}
 
 TEST(MikkCalculator, MeshNamingMissingElementsFailsAndStaysUnchanged) {
     const Hostile cases[] = {
@@ -236,7 +239,7 @@ TEST(MikkCalculator, MeshNamingMissingElementsFailsAndStaysUnchanged) {
          1.0f},
     };
     for (const Hostile& h : cases) {
-        TestHost host;
+        HostHost host(NoFolders());
         HostGeometry geometry(&host, L"g");
         IPolyMesh& mesh = *geometry.AddPolyMesh();
         SingleTriangle(mesh, 1.0f);
@@ -257,7 +260,7 @@ TEST(MikkCalculator, MeshNamingMissingElementsFailsAndStaysUnchanged) {
 
 TEST(MikkCalculator, StoredMagnitudesScaleTheBasisToTheDensestCorner) {
     // Two separate triangles, the second with UVs four times as dense.
-    TestHost host;
+    HostHost host(NoFolders());
     HostGeometry geometry(&host, L"g");
     IPolyMesh& mesh = *geometry.AddPolyMesh();
     mikktest::Soup soup;
@@ -282,8 +285,8 @@ TEST(MikkCalculator, StoredMagnitudesScaleTheBasisToTheDensestCorner) {
 }
 
 TEST(MikkCalculator, MeshOperationUsesTheGeometryHost) {
-    TempFolder folder;
-    TestHost host(folder.path);
+    ScratchFolder folder;
+    HostHost host(FoldersIn(folder.path));
     HostGeometry geometry(&host, L"g");
     IPolyMesh& mesh = *geometry.AddPolyMesh();
     SingleTriangle(mesh, -1.0f);
@@ -291,7 +294,7 @@ TEST(MikkCalculator, MeshOperationUsesTheGeometryHost) {
     EXPECT_EQ(mesh.CalculateTangentBasis(false, error, nullptr), 1.0f);
     EXPECT_TRUE(error.IsEmpty()) << error.GetUTF8();
     ExpectVector(*mesh.GetTangent(1), -1, 0, 0);
-    EXPECT_EQ(ReadFile(folder.path + "mikktspace.dat"), std::string("\x01\x00\x00\x00\x00", 5));
+    EXPECT_EQ(ReadFile(std::string(host.GetUserFolderUTF8()) + "mikktspace.dat"), std::string("\x01\x00\x00\x00\x00", 5));
 
     // The interface default forwards to the mesh operation as well.
     class Plain : public ITangentBasisCalculator {
@@ -320,7 +323,7 @@ TEST(MikkCalculator, MeshOperationWithoutHostFails) {
 }
 
 TEST(MikkCalculator, AverageTexelSize) {
-    TestHost host;
+    HostHost host(NoFolders());
     HostGeometry geometry(&host, L"g");
     CMIKK_TangentBasisCalculator calc(&host);
     IPolyMesh& tri = *geometry.AddPolyMesh();

@@ -10,7 +10,7 @@
 #include "MeshFromSoup.h"
 #include "Oracle.h"
 #include "SoupSource.h"
-#include "TestHost.h"
+#include "TestHosts.h"
 #include "TriangleSoup.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
@@ -130,7 +130,7 @@ TEST_F(CoreCrossCheck, CalculatorTangentsMatchThePackageAndBinormalsFollowTheSig
         in.push_back(&s);
     const std::vector<OracleResult> theirs = oracle_->Run(in);
 
-    TestHost host;
+    HostHost host(QuorvelTest::NoFolders());
     HostGeometry geometry(&host, L"cross-check");
     CMIKK_TangentBasisCalculator calculator(&host);
     for (std::size_t i = 0; i < soups.size(); ++i) {

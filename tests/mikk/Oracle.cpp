@@ -10,13 +10,16 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+#include "sdk/LittleEndian.h"
+
 namespace mikktest {
 
 namespace {
 
 void PutU32(std::string& out, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<char>((v >> (8 * k)) & 0xFFu));
+    unsigned char bytes[4];
+    QuorvelC_SDK_106::LittleEndian::Store32(bytes, v);
+    out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
 void PutFloats(std::string& out, const std::vector<float>& v) {
@@ -28,10 +31,7 @@ void PutFloats(std::string& out, const std::vector<float>& v) {
 }
 
 std::uint32_t GetU32(const std::string& in, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + k])) << (8 * k);
-    return v;
+    return QuorvelC_SDK_106::LittleEndian::Load32(reinterpret_cast<const unsigned char*>(in.data() + at));
 }
 
 std::string TempName(const char* tag) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "quorvel/PolyMeshChannels.h"
 #include "quorvel/sdk.h"
 
 namespace QuorvelTest {
@@ -21,7 +22,7 @@ public:
     const IGeometry* GetGeometry() const override { return inner.GetGeometry(); }
     IGeometry* GetGeometry() override { return inner.GetGeometry(); }
 
-#define QV_FORWARD_VERTEX(Single, Plural, Type)                                                                        \
+#define QV_FORWARD_BLOCK(Single, Plural, Type, ...)                                                                    \
     uint32 GetNum##Plural() const override { return inner.GetNum##Plural(); }                                          \
     const Type* Get##Plural() const override { return static_cast<const IPolyMesh&>(inner).Get##Plural(); }            \
     Type* Get##Plural() override { return inner.Get##Plural(); }                                                       \
@@ -29,29 +30,8 @@ public:
     void Clear##Plural() override { inner.Clear##Plural(); }                                                           \
     bool Reserve##Plural(uint32 n) override { return inner.Reserve##Plural(n); }                                       \
     bool Resize##Plural(uint32 n) override { return failResize != #Plural && inner.Resize##Plural(n); }
-#define QV_FORWARD_FACES(Single, Plural, Type)                                                                         \
-    uint32 GetNum##Plural() const override { return inner.GetNum##Plural(); }                                          \
-    const Type* Get##Plural() const override { return static_cast<const IPolyMesh&>(inner).Get##Plural(); }            \
-    Type* Get##Plural() override { return inner.Get##Plural(); }                                                       \
-    bool Add##Single(const Type& v) override { return inner.Add##Single(v); }                                          \
-    bool Reserve##Plural(uint32 n) override { return inner.Reserve##Plural(n); }                                       \
-    bool Resize##Plural(uint32 n) override { return failResize != #Plural && inner.Resize##Plural(n); }                \
-    void Clear##Plural() override { inner.Clear##Plural(); }
-
-    QV_FORWARD_VERTEX(Position, Positions, Vector)
-    QV_FORWARD_VERTEX(Normal, Normals, Vector)
-    QV_FORWARD_VERTEX(Binormal, Binormals, Vector)
-    QV_FORWARD_VERTEX(Tangent, Tangents, Vector)
-    QV_FORWARD_VERTEX(UV, UVs, Vector2)
-    QV_FORWARD_VERTEX(VertexColor, VertexColors, uint32)
-    QV_FORWARD_FACES(PositionFace, PositionFaces, Face)
-    QV_FORWARD_FACES(NormalFace, NormalFaces, Face)
-    QV_FORWARD_FACES(TangentFace, TangentFaces, Face)
-    QV_FORWARD_FACES(BinormalFace, BinormalFaces, Face)
-    QV_FORWARD_FACES(UVFace, UVFaces, Face)
-    QV_FORWARD_FACES(CageFace, CageFaces, CageFace)
-#undef QV_FORWARD_VERTEX
-#undef QV_FORWARD_FACES
+    QV_POLY_MESH_CHANNELS(QV_FORWARD_BLOCK)
+#undef QV_FORWARD_BLOCK
 
     float GetMaxCageExtrusion() const override { return inner.GetMaxCageExtrusion(); }
     float GetMemoryUsage() const override { return inner.GetMemoryUsage(); }

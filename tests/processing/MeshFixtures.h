@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quorvel/sdk.h"
+#include "sdk/MeshChannels.h"
 
 namespace QuorvelTest {
 
@@ -30,25 +31,18 @@ inline std::vector<uint32> Corners(const IPolyMesh::Face& f) {
     return {f.corners[0], f.corners[1], f.corners[2], f.corners[3]};
 }
 
-// Every channel and face list of a mesh as raw bytes, to show that an
-// operation changed nothing, or moved something bit for bit.
+// Every channel and face list of a mesh as raw bytes, in table order (the
+// vertex channels first), to show that an operation changed nothing, or
+// moved something bit for bit.
 struct MeshBytes {
     std::vector<std::vector<unsigned char>> blocks;
     bool operator==(const MeshBytes&) const = default;
 
     explicit MeshBytes(const IPolyMesh& m) {
-        Add(m.GetPositions(), m.GetNumPositions());
-        Add(m.GetNormals(), m.GetNumNormals());
-        Add(m.GetBinormals(), m.GetNumBinormals());
-        Add(m.GetTangents(), m.GetNumTangents());
-        Add(m.GetUVs(), m.GetNumUVs());
-        Add(m.GetVertexColors(), m.GetNumVertexColors());
-        Add(m.GetPositionFaces(), m.GetNumPositionFaces());
-        Add(m.GetNormalFaces(), m.GetNumNormalFaces());
-        Add(m.GetBinormalFaces(), m.GetNumBinormalFaces());
-        Add(m.GetTangentFaces(), m.GetNumTangentFaces());
-        Add(m.GetUVFaces(), m.GetNumUVFaces());
-        Add(m.GetCageFaces(), m.GetNumCageFaces());
+        for (const MeshChannels::Channel& c : MeshChannels::kChannels) {
+            const auto* data = static_cast<const unsigned char*>(c.read(m));
+            blocks.emplace_back(data, data + std::size_t(c.count(m)) * c.elementSize);
+        }
     }
 
     bool Empty() const {
@@ -57,12 +51,6 @@ struct MeshBytes {
         return true;
     }
 
-private:
-    template <class T> void Add(const T* data, uint32 n) {
-        std::vector<unsigned char> bytes(sizeof(T) * n);
-        if (n != 0) std::memcpy(bytes.data(), data, bytes.size());
-        blocks.push_back(std::move(bytes));
-    }
 };
 
 } // namespace QuorvelTest

@@ -12,6 +12,7 @@
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
 #include "quorvel/Triangulator_Default.h"
+#include "sdk/MeshChannels.h"
 
 using namespace QuorvelTest;
 
@@ -280,6 +281,41 @@ TEST_F(TriangulatorTest, MeshesWithoutQuadsOrFacesAreMovedBitForBit) {
     }
 }
 
+// Between two meshes of this library the storage itself changes hands (a
+// split writes new face lists); a target of another library gets copies.
+TEST_F(TriangulatorTest, MeshesOfThisLibraryHandOverTheirStorageOthersGetCopies) {
+    for (bool quads : {false, true}) {
+        IPolyMesh& source = NewMesh();
+        IPolyMesh& target = NewMesh();
+        FullMesh::Fill(source, FullMesh::All);
+        source.AddBinormal(Vector(1, 0, 0));
+        source.AddTangent(Vector(0, 1, 0));
+        if (!quads) source.GetPositionFaces()[1].SetQuad(false);
+        std::vector<const void*> storage;
+        for (const MeshChannels::Channel& c : MeshChannels::kChannels)
+            storage.push_back(c.read(source));
+        ASSERT_EQ(RunOn(source, target), "");
+        EXPECT_TRUE(MeshBytes(source).Empty());
+        for (std::size_t k = 0; k < storage.size(); ++k) {
+            const MeshChannels::Channel& c = MeshChannels::kChannels[k];
+            if (!quads || c.role == MeshChannels::Role::Vertex) {
+                EXPECT_EQ(c.read(target), storage[k]) << c.label;
+            }
+        }
+
+        IPolyMesh& copySource = NewMesh();
+        IPolyMesh& inner = NewMesh();
+        FailingMesh foreign(inner, "");
+        FullMesh::Fill(copySource, FullMesh::All);
+        copySource.AddBinormal(Vector(1, 0, 0));
+        copySource.AddTangent(Vector(0, 1, 0));
+        if (!quads) copySource.GetPositionFaces()[1].SetQuad(false);
+        ASSERT_EQ(RunOn(copySource, foreign), "");
+        EXPECT_TRUE(MeshBytes(inner) == MeshBytes(target)) << quads;
+        EXPECT_TRUE(MeshBytes(copySource).Empty()) << quads;
+    }
+}
+
 TEST_F(TriangulatorTest, ProgressCountsThenReportsAboutTwentyTimes) {
     std::vector<int> every5, every1;
     for (int p = 0; p < 100; p += 5)
@@ -325,7 +361,7 @@ TEST_F(TriangulatorTest, RefusalAbortsWithTheSourceIntact) {
     }
 }
 
-TEST_F(TriangulatorTest, OutOfMemoryTextsAndTheWholeSourceAfterACopyFailure) {
+TEST_F(TriangulatorTest, OutOfMemoryTextsAndTheWholeSourceAfterAnyCopyFailure) {
     const struct {
         const char* list;
         bool quads;
@@ -360,10 +396,8 @@ TEST_F(TriangulatorTest, OutOfMemoryTextsAndTheWholeSourceAfterACopyFailure) {
         if (!c.quads) source.GetPositionFaces()[1].SetQuad(false);
         const MeshBytes before(source);
         EXPECT_EQ(RunOn(source, target), c.message) << c.list;
-        // Face list failures leave the source whole, also after a partial copy.
-        if (std::string(c.list).find("Faces") != std::string::npos) {
-            EXPECT_TRUE(MeshBytes(source) == before) << c.list;
-        }
+        // The source stays whole whatever failed, also after a partial copy.
+        EXPECT_TRUE(MeshBytes(source) == before) << c.list;
     }
 }
 
@@ -403,6 +437,30 @@ TEST_F(TriangulatorTest, BrokenFaceDataFailsBeforeAnythingChanges) {
         EXPECT_TRUE(MeshBytes(source) == before) << c.what;
         EXPECT_TRUE(MeshBytes(target).Empty()) << c.what;
     }
+}
+
+TEST_F(TriangulatorTest, MissingMeshesFailAndAMissingErrorTextIsNoObstacle) {
+    IPolyMesh& source = NewMesh();
+    IPolyMesh& target = NewMesh();
+    FullMesh::Fill(source, FullMesh::All);
+    const MeshBytes before(source);
+    HostString error;
+    triangulator.Triangulate(nullptr, &target, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No mesh to triangulate");
+    error.Clear();
+    triangulator.Triangulate(&source, nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No mesh to triangulate");
+    EXPECT_TRUE(MeshBytes(source) == before);
+    triangulator.Triangulate(&source, &target, nullptr, nullptr);
+    EXPECT_EQ(target.GetNumPositionFaces(), 3u);
+
+    HostGeometry model(nullptr, L"m");
+    FullMesh::Fill(*model.AddPolyMesh(), FullMesh::All);
+    error.Clear();
+    model.Triangulate(nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No triangulator given");
+    model.Triangulate(&triangulator, nullptr, nullptr);
+    EXPECT_EQ(model.GetPolyMesh(0)->GetNumPositionFaces(), 3u);
 }
 
 TEST(GeometryTriangulate, ReplacesEveryMeshAndKeepsTheOneThatFails) {

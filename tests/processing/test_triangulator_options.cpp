@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestHosts.h"
 #include "quorvel/HostHost.h"
 #include "quorvel/Triangulator_Default.h"
 
@@ -17,25 +18,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A host whose documents folder is the given one; the user folder is its Quorvel/.
-HostLookups DocumentsAt(const fs::path& documents) {
-    HostLookups lookups;
-    lookups.documentsFolder = [documents] { return documents.wstring(); };
-    return lookups;
-}
-
 class TriangulatorOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("qv-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Quorvel");
-        host.emplace(DocumentsAt(folder));
+        host.emplace(QuorvelTest::FoldersIn(scratch.path));
+        folder = scratch.path;
         file = folder / "Quorvel" / "DefaultTriangulator_Options.dat";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     void Write(const Bytes& bytes) {
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -45,6 +34,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    QuorvelTest::ScratchFolder scratch;
     fs::path folder, file;
     std::optional<HostHost> host;
 };
@@ -101,7 +91,7 @@ TEST_F(TriangulatorOptionsTest, ReleaseAndDestructionWriteSixBytes) {
 }
 
 TEST_F(TriangulatorOptionsTest, AMissingFolderIsNeitherCreatedNorAnError) {
-    HostHost nowhere(DocumentsAt(folder / "missing"));
+    HostHost nowhere(QuorvelTest::FoldersIn(folder / "missing"));
     { Triangulator_Default t(&nowhere); }
     EXPECT_FALSE(fs::exists(folder / "missing"));
     { Triangulator_Default t(nullptr); } // no host: nothing to load or save

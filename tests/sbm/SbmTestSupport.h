@@ -13,14 +13,19 @@
 
 #include <gtest/gtest.h>
 
-#include "TestHost.h"
+#include "ProgressLog.h"
+#include "ScratchFolder.h"
+#include "TestHosts.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
+#include "quorvel/SbmFiles.h"
 #include "quorvel/sbm.h"
 
 namespace sbm_test {
 
+using namespace QuorvelC_SDK_106;
 using namespace MeshImporterExporter_sbm;
+using QuorvelTest::ScratchFolder;
 
 // Little-endian file contents, built field by field.
 struct Bytes {
@@ -45,31 +50,6 @@ struct Bytes {
     std::size_t size() const { return data.size(); }
 };
 
-// A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sbm-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::filesystem::path path;
-};
-
 inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -82,40 +62,9 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path) {
 
 inline std::wstring Wide(const std::string& s) { return Utils::toUNICODE(s.c_str()); }
 
-struct ImportFlags {
-    bool tangentBasis = false, uvs = false, vertexColors = false, tangents = false;
-};
-
-// Imports path into geometry and returns the error text ("" on success).
-inline std::string Import(const std::string& path, IGeometry& geometry, ImportFlags ignore = {},
-                          IProgressCallback* progress = nullptr) {
-    TestHost host;
-    Translations table("");
-    MeshImporter_SBM importer(&host, &table);
-    HostString name, error;
-    name.SetUTF8(path.c_str());
-    importer.Import(&name, ignore.tangentBasis, ignore.uvs, ignore.vertexColors, ignore.tangents, &geometry, &error,
-                    progress);
-    return error.GetUTF8();
-}
-
-inline std::string Export(const std::string& path, IGeometry& geometry, IProgressCallback* progress = nullptr) {
-    TestHost host;
-    Translations table("");
-    MeshExporter_SBM exporter(&host, &table);
-    HostString name, error;
-    name.SetUTF8(path.c_str());
-    exporter.Export(&name, &geometry, &error, progress);
-    return error.GetUTF8();
-}
-
-// Records every progress report.
-struct RecordingProgress final : IProgressCallback {
-    std::vector<std::pair<std::wstring, unsigned>> calls;
-    bool Notify(const wchar_t* text, uint8 percent) override {
-        calls.emplace_back(text, percent);
-        return false; // the SBM plug-ins must not stop when asked to
-    }
+// Records every report and answers false: the SBM plug-ins must not stop when asked to.
+struct RecordingProgress final : QuorvelTest::ProgressLog {
+    RecordingProgress() : ProgressLog(0) {}
 };
 
 } // namespace sbm_test

@@ -4,7 +4,7 @@ namespace sbm_test {
 namespace {
 
 TEST(SbmPlugins, DescribeThemselves) {
-    TestHost host;
+    HostHost host(QuorvelTest::NoFolders());
     Translations table("");
     MeshImporter_SBM importer(&host, &table);
     MeshExporter_SBM exporter(&host, &table);
@@ -57,7 +57,7 @@ TEST(SbmPlugins, CanImportChecksNameAndSignature) {
         bool expected;
     } cases[] = {{"mesh.sbm", true},   {"MESH.Sbm", true},   {"mesh.sbm.bak", false},
                  {"missing.sbm", false}, {"short.sbm", false}, {"other.sbm", false}};
-    TestHost host;
+    HostHost host(QuorvelTest::NoFolders());
     Translations table("");
     MeshImporter_SBM importer(&host, &table);
     for (const auto& c : cases) {
@@ -78,7 +78,7 @@ TEST(SbmPlugins, CanExportChecksTheExtensionOnly) {
         bool expected;
     } cases[] = {{"out.sbm", true},   {"OUT.SBM", true}, {"/no/such/folder/x.Sbm", true},
                  {"out.sbm2", false}, {"out", false},    {"a.sbm/out", false}};
-    TestHost host;
+    HostHost host(QuorvelTest::NoFolders());
     Translations table("");
     MeshExporter_SBM exporter(&host, &table);
     for (const auto& c : cases) {
@@ -86,7 +86,6 @@ TEST(SbmPlugins, CanExportChecksTheExtensionOnly) {
         name.SetUTF8(c.name);
         EXPECT_EQ(exporter.CanExport(&name), c.expected) << c.name;
     }
-    EXPECT_EQ(host.stringsCreated, int(std::size(cases)));
 }
 
 TEST(SbmPlugins, GetFileExtension) {

@@ -89,7 +89,7 @@ TEST(SbmReader, AcceptsVersionsFrom2_2AndReadsTheSectionsOfEach) {
         AppendMesh(b, c.major, "second");
         WriteBytes(path, b.data);
         HostGeometry g(nullptr, L"g");
-        const std::string error = Import(path, g);
+        const std::string error = ReadSbmFile(path, g);
         const std::string what = std::to_string(c.major) + "." + std::to_string(c.minor);
         if (!c.accepted) {
             EXPECT_EQ(error, "The specified SBM file version is unsupported " + path) << what;
@@ -130,7 +130,7 @@ TEST(SbmReader, TurnsAmbientOcclusionIntoGreyColours) {
     ScratchFolder folder;
     WriteBytes(folder.File("ao.sbm"), b.data);
     HostGeometry g(nullptr, L"g");
-    ASSERT_EQ(Import(folder.File("ao.sbm"), g), "");
+    ASSERT_EQ(ReadSbmFile(folder.File("ao.sbm"), g), "");
     const IPolyMesh& m = *g.GetPolyMesh(0);
     ASSERT_EQ(m.GetNumVertexColors(), std::size(cases));
     for (uint32 i = 0; i < std::size(cases); ++i) EXPECT_EQ(m.GetVertexColor(i), cases[i].color) << cases[i].value;
@@ -139,7 +139,7 @@ TEST(SbmReader, TurnsAmbientOcclusionIntoGreyColours) {
 TEST(SbmReader, PassesOverTheSectionsThatTheFlagsName) {
     const struct {
         const char* what;
-        ImportFlags ignore;
+        SbmPassOver ignore;
         Counts counts;
     } cases[] = {
         {"nothing", {}, {1, 1, 1, 2, 2, 1, 1, 1, 1}},
@@ -159,7 +159,7 @@ TEST(SbmReader, PassesOverTheSectionsThatTheFlagsName) {
         WriteBytes(folder.File("f.sbm"), b.data);
         for (const auto& c : cases) {
             HostGeometry g(nullptr, L"g");
-            ASSERT_EQ(Import(folder.File("f.sbm"), g, c.ignore), "") << c.what;
+            ASSERT_EQ(ReadSbmFile(folder.File("f.sbm"), g, c.ignore), "") << c.what;
             ASSERT_EQ(g.GetNumPolyMeshes(), 2u) << c.what;
             // The second mesh reads correctly only if every skip moved exactly past its section.
             for (uint32 i = 0; i < 2; ++i) {
@@ -180,9 +180,9 @@ TEST(SbmReader, ReportsATruncatedFileWhereverItEnds) {
     const std::string path = folder.File("cut.sbm");
     for (std::size_t length = 0; length < b.size(); ++length) {
         WriteBytes(path, std::vector<unsigned char>(b.data.begin(), b.data.begin() + long(length)));
-        for (const ImportFlags& ignore : {ImportFlags{}, ImportFlags{true, true, true, true}}) {
+        for (const SbmPassOver& ignore : {SbmPassOver{}, SbmPassOver{true, true, true, true}}) {
             HostGeometry g(nullptr, L"g");
-            EXPECT_EQ(Import(path, g, ignore), "R/W read error " + path) << "cut at " << length;
+            EXPECT_EQ(ReadSbmFile(path, g, ignore), "R/W read error " + path) << "cut at " << length;
         }
     }
     // A section that is passed over must be there too: a version 3 file cut
@@ -192,14 +192,14 @@ TEST(SbmReader, ReportsATruncatedFileWhereverItEnds) {
     v3.Header(3, 1, 1);
     AppendMesh(v3, 3, "occluded");
     WriteBytes(path, std::vector<unsigned char>(v3.data.begin(), v3.data.end() - 2));
-    for (const ImportFlags& ignore : {ImportFlags{}, ImportFlags{false, false, true, false}}) {
+    for (const SbmPassOver& ignore : {SbmPassOver{}, SbmPassOver{false, false, true, false}}) {
         HostGeometry g(nullptr, L"g");
-        EXPECT_EQ(Import(path, g, ignore), "R/W read error " + path);
+        EXPECT_EQ(ReadSbmFile(path, g, ignore), "R/W read error " + path);
     }
     // Cut inside the cage of the second mesh: both meshes stay, the second without its cage.
     WriteBytes(path, std::vector<unsigned char>(b.data.begin(), b.data.end() - 10));
     HostGeometry g(nullptr, L"g");
-    EXPECT_EQ(Import(path, g), "R/W read error " + path);
+    EXPECT_EQ(ReadSbmFile(path, g), "R/W read error " + path);
     ASSERT_EQ(g.GetNumPolyMeshes(), 2u);
     EXPECT_EQ(g.GetPolyMesh(1)->GetNumPositionFaces(), 1u);
 }
@@ -228,7 +228,7 @@ TEST(SbmReader, RejectsCountsTheFileCannotHoldBeforeAllocating) {
             for (uint32 k = 0; k < 3 * c.elementSize; ++k) b.U8(0);
             WriteBytes(path, b.data);
             HostGeometry g(nullptr, L"g");
-            EXPECT_EQ(Import(path, g), "R/W read error " + path) << c.what << " " << count;
+            EXPECT_EQ(ReadSbmFile(path, g), "R/W read error " + path) << c.what << " " << count;
             ASSERT_EQ(g.GetNumPolyMeshes(), 1u);
             // Nothing was sized for the rejected section.
             EXPECT_EQ(g.GetMemoryUsage(), 0.0f) << c.what << " " << count;
@@ -256,7 +256,7 @@ TEST(SbmReader, ReadsNamesUpToTheirFirstZeroByte) {
         for (int s = 0; s < 12; ++s) b.U32(0);
         WriteBytes(folder.File("n.sbm"), b.data);
         HostGeometry g(nullptr, L"g");
-        EXPECT_EQ(Import(folder.File("n.sbm"), g), c.error);
+        EXPECT_EQ(ReadSbmFile(folder.File("n.sbm"), g), c.error);
         if (c.error.empty()) {
             EXPECT_EQ(std::wstring(g.GetPolyMesh(0)->GetName()), c.name);
         }
@@ -282,11 +282,11 @@ TEST(SbmReader, HeaderFailuresAndTheEmptyFile) {
     for (const auto& c : cases) {
         WriteBytes(path, c.bytes);
         HostGeometry g(nullptr, L"g");
-        EXPECT_EQ(Import(path, g), c.error);
+        EXPECT_EQ(ReadSbmFile(path, g), c.error);
         EXPECT_EQ(g.GetNumPolyMeshes(), 0u);
     }
     HostGeometry g(nullptr, L"g");
-    EXPECT_EQ(Import(folder.File("missing.sbm"), g), "Cannot access file " + folder.File("missing.sbm"));
+    EXPECT_EQ(ReadSbmFile(folder.File("missing.sbm"), g), "Cannot access file " + folder.File("missing.sbm"));
 }
 
 TEST(SbmReader, ReportsProgressPerSectionAndClearsItAtTheEnd) {
@@ -302,22 +302,22 @@ TEST(SbmReader, ReportsProgressPerSectionAndClearsItAtTheEnd) {
         AppendMesh(b, major, "a");
         AppendMesh(b, major, "b");
         WriteBytes(folder.File("p.sbm"), b.data);
-        std::vector<std::pair<std::wstring, unsigned>> expected = {{Wide(prefix), 0}};
+        std::vector<RecordingProgress::Report> expected = {{Wide(prefix), 0}};
         for (int mesh = 0; mesh < 2; ++mesh)
             for (const auto& [what, percent] : perMesh)
                 if (major > 3 || percent != 45) expected.emplace_back(Wide(prefix + what), percent);
         expected.emplace_back(L"", 0);
         RecordingProgress progress;
         HostGeometry g(nullptr, L"g");
-        ASSERT_EQ(Import(folder.File("p.sbm"), g, {}, &progress), "");
-        EXPECT_EQ(progress.calls, expected) << "version " << major;
+        ASSERT_EQ(ReadSbmFile(folder.File("p.sbm"), g, {}, &progress), "");
+        EXPECT_EQ(progress.reports, expected) << "version " << major;
     }
     // A failure still ends with the clearing report.
     RecordingProgress progress;
     HostGeometry g(nullptr, L"g");
-    Import(folder.File("missing.sbm"), g, {}, &progress);
-    ASSERT_EQ(progress.calls.size(), 2u);
-    EXPECT_EQ(progress.calls.back(), std::make_pair(std::wstring(), 0u));
+    ReadSbmFile(folder.File("missing.sbm"), g, {}, &progress);
+    ASSERT_EQ(progress.reports.size(), 2u);
+    EXPECT_EQ(progress.reports.back(), (RecordingProgress::Report{L"", 0}));
 }
 
 TEST(SbmReader, KeepsTheLow31BitsOfAnIndex) {
@@ -327,7 +327,7 @@ TEST(SbmReader, KeepsTheLow31BitsOfAnIndex) {
     ScratchFolder folder;
     WriteBytes(folder.File("i.sbm"), b.data);
     HostGeometry g(nullptr, L"g");
-    ASSERT_EQ(Import(folder.File("i.sbm"), g), "");
+    ASSERT_EQ(ReadSbmFile(folder.File("i.sbm"), g), "");
     const IPolyMesh::Face& f = *g.GetPolyMesh(0)->GetPositionFace(0);
     EXPECT_EQ(f.GetIndex(1), 0x7FFFFFFFu);
     EXPECT_FALSE(f.IsQuad());

@@ -42,7 +42,7 @@ void Fill(IPolyMesh& m, const wchar_t* name, uint32 n, float seed) {
     }
     const uint32 faces = n - 2;
     for (uint32 i = 0; i < faces; ++i) {
-        m.AddPositionFace(MakeFace(i, i + 1, i + 2, i == 0));
+        m.AddPositionFace(MakeFace(i, i + 1, i + 2));
         m.AddNormalFace(MakeFace(i + 2, i, i + 1));
         m.AddTangentFace(MakeFace(i, i, i));
         m.AddBinormalFace(MakeFace(i + 1, i + 1, i));
@@ -71,9 +71,9 @@ TEST(SbmWriter, RoundTripKeepsEveryChannelAndDropsWhatTheFileCannotHold) {
     Fill(*written.AddPolyMesh(), L"", 4, -3.0f);
     written.AddPolyMesh()->SetName(L"empty");
     ScratchFolder folder;
-    ASSERT_EQ(Export(folder.File("r.sbm"), written), "");
+    ASSERT_EQ(WriteSbmFile(folder.File("r.sbm"), written), "");
     HostGeometry read(nullptr, L"r");
-    ASSERT_EQ(Import(folder.File("r.sbm"), read), "");
+    ASSERT_EQ(ReadSbmFile(folder.File("r.sbm"), read), "");
     ASSERT_EQ(read.GetNumPolyMeshes(), 3u);
     EXPECT_STREQ(read.GetPolyMesh(0)->GetName(), L"Body \u00e9");
     EXPECT_STREQ(read.GetPolyMesh(1)->GetName(), L"Default");
@@ -127,9 +127,9 @@ TEST(SbmWriter, RoundTripOfSectionsLargerThanEveryBuffer) {
     IPolyMesh& w = *written.AddPolyMesh();
     Fill(w, L"big", 400000, 0.25f);
     ScratchFolder folder;
-    ASSERT_EQ(Export(folder.File("big.sbm"), written), "");
+    ASSERT_EQ(WriteSbmFile(folder.File("big.sbm"), written), "");
     HostGeometry read(nullptr, L"r");
-    ASSERT_EQ(Import(folder.File("big.sbm"), read), "");
+    ASSERT_EQ(ReadSbmFile(folder.File("big.sbm"), read), "");
     const IPolyMesh& r = *read.GetPolyMesh(0);
     ASSERT_EQ(r.GetNumPositions(), 400000u);
     ASSERT_EQ(r.GetNumCageFaces(), w.GetNumCageFaces());
@@ -149,12 +149,12 @@ TEST(SbmWriter, WritesTheExactBytesOfVersion4) {
     ScratchFolder folder;
     const std::string path = folder.File("b.sbm");
     HostGeometry g(nullptr, L"g");
-    ASSERT_EQ(Export(path, g), "");
+    ASSERT_EQ(WriteSbmFile(path, g), "");
     EXPECT_EQ(ReadBytes(path), Bytes().Header(4, 0, 0).data);
 
     IPolyMesh& m = *g.AddPolyMesh();
     m.SetName(L"A");
-    ASSERT_EQ(Export(path, g), "");
+    ASSERT_EQ(WriteSbmFile(path, g), "");
     Bytes expected;
     expected.Header(4, 0, 1).U32(1).Text("A");
     for (int s = 0; s < 12; ++s) expected.U32(0);
@@ -163,7 +163,7 @@ TEST(SbmWriter, WritesTheExactBytesOfVersion4) {
 
     m.AddPosition(Vector(1.0f, -2.0f, 0.5f));
     m.AddVertexColor(0x80FF0000u);
-    m.AddPositionFace(MakeFace(5, 6, 7, true));
+    m.AddPositionFace(MakeFace(5, 6, 7));
     CageFace c;
     for (unsigned k = 0; k < 4; ++k) {
         c.directions[k] = Vector(float(k), 0, 0);
@@ -172,7 +172,7 @@ TEST(SbmWriter, WritesTheExactBytesOfVersion4) {
     }
     c.numCorners = 4;
     m.AddCageFace(c);
-    ASSERT_EQ(Export(path, g), "");
+    ASSERT_EQ(WriteSbmFile(path, g), "");
     Bytes full;
     full.Header(4, 0, 1).U32(1).Text("A");
     full.U32(1).F32(1.0f).F32(-2.0f).F32(0.5f);
@@ -193,11 +193,11 @@ TEST(SbmWriter, ReportsProgressPerMesh) {
     ScratchFolder folder;
     const std::string path = folder.File("p.sbm");
     RecordingProgress progress;
-    ASSERT_EQ(Export(path, g, &progress), "");
+    ASSERT_EQ(WriteSbmFile(path, g, &progress), "");
     const std::wstring writing = Wide("Writting SBM file " + path + " ...");
-    const std::vector<std::pair<std::wstring, unsigned>> expected = {
+    const std::vector<RecordingProgress::Report> expected = {
         {Wide("Creating SBM file " + path + " ..."), 0}, {writing, 0}, {writing, 25}, {writing, 50}, {writing, 75}, {L"", 0}};
-    EXPECT_EQ(progress.calls, expected);
+    EXPECT_EQ(progress.reports, expected);
 }
 
 // Failures must leave an existing file as it was and no stray file behind.
@@ -219,7 +219,7 @@ TEST_F(SbmWriterFailure, AnErrorDuringTheWriteKeepsTheOldFile) {
     Fill(*g.AddPolyMesh(), L"fine", 5, 1.0f);
     const wchar_t bad[] = {L'x', static_cast<wchar_t>(0xD800), 0}; // no UTF-8 form
     g.AddPolyMesh()->SetName(bad);
-    EXPECT_EQ(Export(target, g), "bad conversion");
+    EXPECT_EQ(WriteSbmFile(target, g), "bad conversion");
     ExpectTargetUntouched();
 }
 
@@ -233,7 +233,7 @@ TEST_F(SbmWriterFailure, AFullDeviceKeepsTheOldFile) {
     rlimit limited = saved;
     limited.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = Export(target, g);
+    const std::string error = WriteSbmFile(target, g);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(error, "R/W read error " + target);
@@ -244,8 +244,64 @@ TEST_F(SbmWriterFailure, ATargetThatCannotBeWrittenIsRefused) {
     HostGeometry g(nullptr, L"g");
     ::chmod(target.c_str(), 0444);
     if (::access(target.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
-    EXPECT_EQ(Export(target, g), "Cannot access file " + target);
+    EXPECT_EQ(WriteSbmFile(target, g), "Cannot access file " + target);
     ExpectTargetUntouched();
+}
+
+TEST_F(SbmWriterFailure, AQuadInAnyFaceListIsRefusedBeforeTheFileIsTouched) {
+    const struct {
+        Face* (IPolyMesh::*faces)();
+        const char* list;
+    } cases[] = {
+        {&IPolyMesh::GetPositionFaces, "position face"}, {&IPolyMesh::GetNormalFaces, "normal face"},
+        {&IPolyMesh::GetTangentFaces, "tangent face"},   {&IPolyMesh::GetBinormalFaces, "binormal face"},
+        {&IPolyMesh::GetUVFaces, "UV face"},
+    };
+    const std::string fresh = folder.File("new.sbm");
+    for (const auto& c : cases) {
+        HostGeometry g(nullptr, L"g");
+        Fill(*g.AddPolyMesh(), L"fine", 5, 1.0f);
+        IPolyMesh& mesh = *g.AddPolyMesh();
+        Fill(mesh, L"Lid", 6, 2.0f);
+        (mesh.*c.faces)()[2].SetQuad(true);
+        const std::string expected = std::string("Mesh \"Lid\": ") + c.list +
+                                     " 2 is a quad, but the file holds triangles only (triangulate the mesh first)";
+        EXPECT_EQ(WriteSbmFile(target, g), expected);
+        EXPECT_EQ(WriteSbmFile(fresh, g), expected);
+        ExpectTargetUntouched();
+    }
+}
+
+TEST_F(SbmWriterFailure, MissingArgumentsFailWithoutTouchingAnything) {
+    HostHost host(QuorvelTest::NoFolders());
+    Translations table("");
+    MeshExporter_SBM exporter(&host, &table);
+    MeshImporter_SBM importer(&host, &table);
+    HostGeometry g(nullptr, L"g");
+    Fill(*g.AddPolyMesh(), L"fine", 5, 1.0f);
+    HostString name, error;
+    name.SetUTF8(target.c_str());
+    exporter.Export(&name, nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No geometry to write");
+    error.Clear();
+    exporter.Export(nullptr, &g, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "Cannot access file ");
+    error.Clear();
+    importer.Import(&name, false, false, false, false, nullptr, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "No geometry to read into");
+    error.Clear();
+    importer.Import(nullptr, false, false, false, false, &g, &error, nullptr);
+    EXPECT_STREQ(error.GetUTF8(), "Cannot access file ");
+    EXPECT_FALSE(exporter.CanExport(nullptr));
+    EXPECT_FALSE(importer.CanImport(nullptr));
+    // Without an error string the work still happens, or fails, quietly.
+    importer.Import(&name, false, false, false, false, &g, nullptr, nullptr);
+    EXPECT_EQ(g.GetNumPolyMeshes(), 1u);
+    ExpectTargetUntouched();
+    exporter.Export(&name, &g, nullptr, nullptr);
+    HostGeometry back(nullptr, L"b");
+    EXPECT_EQ(ReadSbmFile(target, back), "");
+    EXPECT_EQ(back.GetNumPolyMeshes(), 1u);
 }
 
 TEST(SbmWriter, ReplacesAnExistingFileKeepingItsModeAndItsLinks) {
@@ -255,7 +311,7 @@ TEST(SbmWriter, ReplacesAnExistingFileKeepingItsModeAndItsLinks) {
     ::chmod(target.c_str(), 0640);
     ASSERT_EQ(::symlink("t.sbm", folder.File("link.sbm").c_str()), 0);
     HostGeometry g(nullptr, L"g");
-    ASSERT_EQ(Export(folder.File("link.sbm"), g), "");
+    ASSERT_EQ(WriteSbmFile(folder.File("link.sbm"), g), "");
     EXPECT_EQ(ReadBytes(target), Bytes().Header(4, 0, 0).data);
     struct stat info {};
     ASSERT_EQ(::lstat(target.c_str(), &info), 0);
@@ -269,11 +325,11 @@ TEST(SbmWriter, CannotAccessMissingFoldersAndFolders) {
     ScratchFolder folder;
     HostGeometry g(nullptr, L"g");
     const std::string missing = folder.File("no/such/out.sbm");
-    EXPECT_EQ(Export(missing, g), "Cannot access file " + missing);
-    EXPECT_EQ(Export(folder.path.string(), g), "Cannot access file " + folder.path.string());
+    EXPECT_EQ(WriteSbmFile(missing, g), "Cannot access file " + missing);
+    EXPECT_EQ(WriteSbmFile(folder.path.string(), g), "Cannot access file " + folder.path.string());
     EXPECT_TRUE(folder.Names().empty());
     // Devices are written in place, never replaced.
-    EXPECT_EQ(Export("/dev/null", g), "");
+    EXPECT_EQ(WriteSbmFile("/dev/null", g), "");
     struct stat info {};
     ASSERT_EQ(::stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));

@@ -15,6 +15,7 @@
 #include "common/TerminalProgress.h"
 #include "common/TerminalText.h"
 #include "quorvel/HostGeometry.h"
+#include "quorvel/PolyMeshChannels.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
 
@@ -41,13 +42,13 @@ template <class Measured> Bounds BoundsOf(const Measured& m) {
     return b;
 }
 
+// One count per section, named after the channel table's storage members.
 ordered_json CountsJson(const IPolyMesh& m) {
-    return {{"positions", m.GetNumPositions()},         {"normals", m.GetNumNormals()},
-            {"tangents", m.GetNumTangents()},           {"binormals", m.GetNumBinormals()},
-            {"uvs", m.GetNumUVs()},                     {"vertexColors", m.GetNumVertexColors()},
-            {"positionFaces", m.GetNumPositionFaces()}, {"normalFaces", m.GetNumNormalFaces()},
-            {"tangentFaces", m.GetNumTangentFaces()},   {"binormalFaces", m.GetNumBinormalFaces()},
-            {"uvFaces", m.GetNumUVFaces()},             {"cageFaces", m.GetNumCageFaces()}};
+    ordered_json counts = ordered_json::object();
+#define QV_SECTION_COUNT(Single, Plural, Type, member, ...) counts[#member] = m.GetNum##Plural();
+    QV_POLY_MESH_CHANNELS(QV_SECTION_COUNT)
+#undef QV_SECTION_COUNT
+    return counts;
 }
 
 std::string ValidationMessage(const IGeometry& g) {

@@ -16,6 +16,9 @@ namespace QuorvelC_SDK_106::FaceIndexCheck {
 void CheckCorners(const IPolyMesh& mesh, const char* listName, const IPolyMesh::Face* faces, uint32 numFaces,
                   const IPolyMesh::Face* shape, const char* channelName, uint32 channelSize);
 
+// A file format of triangles only: no face of faces[0 .. numFaces-1] may be a quad.
+void CheckTriangles(const IPolyMesh& mesh, const char* listName, const IPolyMesh::Face* faces, uint32 numFaces);
+
 // A face list read alongside the position faces must hold as many faces.
 void CheckListLength(const IPolyMesh& mesh, const char* listName, uint32 numFaces);
 

@@ -1,4 +1,4 @@
-#include "processing/FaceIndexCheck.h"
+#include "sdk/FaceIndexCheck.h"
 
 #include <stdexcept>
 #include <string>
@@ -47,6 +47,13 @@ void CheckCorners(const IPolyMesh& mesh, const char* listName, const IPolyMesh::
         for (unsigned k = 0; k < corners; ++k)
             if ((w[k] >> 1) >= channelSize) ThrowBadIndex(mesh, listName, i, k, w[k] >> 1, channelName, channelSize);
     }
+}
+
+void CheckTriangles(const IPolyMesh& mesh, const char* listName, const IPolyMesh::Face* faces, uint32 numFaces) {
+    for (uint32 i = 0; i < numFaces; ++i)
+        if (faces[i].IsQuad())
+            throw Exception(MeshLabel(mesh) + ": " + listName + " " + std::to_string(i) +
+                            " is a quad, but the file holds triangles only (triangulate the mesh first)");
 }
 
 void CheckListLength(const IPolyMesh& mesh, const char* listName, uint32 numFaces) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,10 @@ namespace QuorvelTest {
 
 using namespace QuorvelC_SDK_106;
 
-// Records every report; answers false from report number refuseAt on (0 is
-// the first report), or never when refuseAt is negative.
-class ProgressLog final : public IProgressCallback {
+// Records every report; from report number refuseAt on (0 is the first
+// report) answers false, or throws when asked to; never when refuseAt is
+// negative.
+class ProgressLog : public IProgressCallback {
 public:
     struct Report {
         std::wstring text;
@@ -19,11 +21,13 @@ public:
         bool operator==(const Report&) const = default;
     };
 
-    explicit ProgressLog(int refuseAt = -1) : refuseAt(refuseAt) {}
+    explicit ProgressLog(int refuseAt = -1, bool throwing = false) : refuseAt(refuseAt), throwing(throwing) {}
 
     bool Notify(const wchar_t* text, uint8 percent) override {
         reports.push_back({text, percent});
-        return refuseAt < 0 || int(reports.size()) <= refuseAt;
+        if (refuseAt < 0 || int(reports.size()) <= refuseAt) return true;
+        if (throwing) throw std::runtime_error("callback failed");
+        return false;
     }
 
     // The percents of the reports carrying text, in order.
@@ -38,6 +42,7 @@ public:
 
 private:
     int refuseAt;
+    bool throwing;
 };
 
 } // namespace QuorvelTest
