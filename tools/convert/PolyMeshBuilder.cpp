@@ -1,0 +1,236 @@
+#include "convert/PolyMeshBuilder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "convert/PolygonSplitter.h"
+#include "quorvel/sdk/Color.h"
+#include "quorvel/sdk/Utils.h"
+
+namespace sbm_convert {
+
+using namespace QuorvelC_SDK_106;
+
+namespace {
+
+constexpr uint32 kUnset = 0xFFFFFFFFu;
+// Corner indices are 31 bits wide in a face.
+constexpr std::size_t kMaxElements = 0x7FFFFFFFu;
+
+Vector ToVector(const aiVector3D& v) { return Vector(v.x, v.y, v.z); }
+
+// Positions, normals and cage corners of one instance in the world.
+class Placement {
+public:
+    explicit Placement(const MeshInstance& instance) : world(instance.world), identity(instance.identity) {
+        aiMatrix3x3 linear(world);
+        if (linear.Determinant() != 0.0f) linear.Inverse().Transpose();
+        normalMatrix = linear;
+    }
+    Vector Point(const aiVector3D& v) const { return identity ? ToVector(v) : ToVector(world * v); }
+    Vector Normal(const aiVector3D& n) const {
+        if (identity) return ToVector(n);
+        Vector result = ToVector(normalMatrix * n);
+        return result.Normalize();
+    }
+
+private:
+    aiMatrix4x4 world;
+    aiMatrix3x3 normalMatrix;
+    bool identity;
+};
+
+std::string CheckFaces(const MeshInstance& instance, const MeshInstance* cage) {
+    const aiMesh& mesh = *instance.mesh;
+    const std::string where = "mesh \"" + instance.name + "\"";
+    if (mesh.mNumFaces > 0 && mesh.mFaces == nullptr) return where + " has no face data";
+    if (mesh.mNumVertices > 0 && mesh.mVertices == nullptr) return where + " has no positions";
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        if (face.mNumIndices > 0 && face.mIndices == nullptr) return where + ": face " + std::to_string(f) + " has no corners";
+        for (unsigned k = 0; k < face.mNumIndices; ++k)
+            if (face.mIndices[k] >= mesh.mNumVertices)
+                return where + ": face " + std::to_string(f) + " refers to vertex " + std::to_string(face.mIndices[k]) +
+                       " of " + std::to_string(mesh.mNumVertices);
+    }
+    if (cage == nullptr) return "";
+    const aiMesh& other = *cage->mesh;
+    const std::string mismatch = "the cage of " + where + " does not match it: ";
+    if (other.mNumVertices != mesh.mNumVertices || other.mNumFaces != mesh.mNumFaces)
+        return mismatch + std::to_string(other.mNumVertices) + " vertices and " + std::to_string(other.mNumFaces) +
+               " faces against " + std::to_string(mesh.mNumVertices) + " and " + std::to_string(mesh.mNumFaces);
+    if (other.mNumFaces > 0 && (other.mFaces == nullptr || other.mVertices == nullptr)) return mismatch + "no face data";
+    for (unsigned f = 0; f < other.mNumFaces; ++f) {
+        const aiFace& face = other.mFaces[f];
+        if (face.mNumIndices != mesh.mFaces[f].mNumIndices)
+            return mismatch + "face " + std::to_string(f) + " has another number of corners";
+        for (unsigned k = 0; k < face.mNumIndices; ++k)
+            if (face.mIndices == nullptr || face.mIndices[k] >= other.mNumVertices)
+                return mismatch + "face " + std::to_string(f) + " refers to a vertex it does not have";
+    }
+    return "";
+}
+
+IPolyMesh::Face MakeFace(const uint32* indices, const unsigned* corners, unsigned count) {
+    IPolyMesh::Face face;
+    for (unsigned k = 0; k < count; ++k) face.SetIndex(k, indices[corners[k]]);
+    face.SetQuad(count == 4);
+    return face;
+}
+
+IPolyMesh::CageFace MakeCageFace(const Vector* meshCorners, const Vector* cageCorners, const unsigned* corners,
+                                 unsigned count) {
+    IPolyMesh::CageFace cage;
+    for (unsigned k = 0; k < 4; ++k) {
+        if (k >= count) {
+            cage.directions[k] = cage.cagePositions[k] = Vector(0.0f, 0.0f, 0.0f);
+            cage.extrusions[k] = 0.0f;
+            continue;
+        }
+        Vector offset = cageCorners[corners[k]] - meshCorners[corners[k]];
+        cage.cagePositions[k] = cageCorners[corners[k]];
+        cage.extrusions[k] = offset.Length();
+        cage.directions[k] = offset.Normalize();
+    }
+    cage.numCorners = count;
+    return cage;
+}
+
+} // namespace
+
+std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstance* cage) {
+    if (std::string error = CheckFaces(instance, cage); !error.empty()) return error;
+    const aiMesh& mesh = *instance.mesh;
+    const bool hasNormals = mesh.mNormals != nullptr;
+    const bool hasUvs = mesh.mTextureCoords[0] != nullptr;
+    const bool hasColors = mesh.mColors[0] != nullptr;
+    normalCoverage.Note(hasNormals);
+    uvCoverage.Note(hasUvs);
+    colorCoverage.Note(hasColors);
+    const Placement place(instance);
+    const Placement cagePlace(cage != nullptr ? *cage : instance);
+
+    // Each vertex is welded when a face first uses it.
+    std::vector<uint32> positionOf(mesh.mNumVertices, kUnset), normalOf, uvOf;
+    if (hasNormals) normalOf.assign(mesh.mNumVertices, kUnset);
+    if (hasUvs) uvOf.assign(mesh.mNumVertices, kUnset);
+    std::vector<uint32> p, n, t;
+    std::vector<Vector> meshCorners, cageCorners;
+    std::vector<unsigned> order;
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        const unsigned count = face.mNumIndices;
+        if (count < 3) {
+            ++skipped;
+            continue;
+        }
+        p.resize(count);
+        n.resize(count);
+        t.resize(count);
+        meshCorners.resize(count);
+        cageCorners.resize(count);
+        for (unsigned k = 0; k < count; ++k) {
+            const unsigned v = face.mIndices[k];
+            if (positionOf[v] == kUnset) {
+                positionOf[v] = positions.Index(place.Point(mesh.mVertices[v]));
+                if (colors.size() < positions.Values().size()) colors.resize(positions.Values().size());
+            }
+            p[k] = positionOf[v];
+            meshCorners[k] = positions.Values()[p[k]];
+            if (hasNormals) {
+                if (normalOf[v] == kUnset) normalOf[v] = normals.Index(place.Normal(mesh.mNormals[v]));
+                n[k] = normalOf[v];
+            }
+            if (hasUvs) {
+                if (uvOf[v] == kUnset) {
+                    const aiVector3D& uv = mesh.mTextureCoords[0][v];
+                    uvOf[v] = uvs.Index(Vector2(uv.x, uv.y));
+                }
+                t[k] = uvOf[v];
+            }
+            if (hasColors) {
+                const aiColor4D& c = mesh.mColors[0][v];
+                ColorSum& sum = colors[p[k]];
+                sum.r += c.r;
+                sum.g += c.g;
+                sum.b += c.b;
+                sum.a += c.a;
+                ++sum.count;
+            }
+            if (cage != nullptr) cageCorners[k] = cagePlace.Point(cage->mesh->mVertices[cage->mesh->mFaces[f].mIndices[k]]);
+        }
+        // Triangles and quads stay whole (the triangulator splits quads
+        // later, as the baker would); larger polygons become triangles here.
+        order.resize(count);
+        for (unsigned k = 0; k < count; ++k) order[k] = k;
+        const auto emit = [&](const unsigned* corners, unsigned size) {
+            positionFaces.push_back(MakeFace(p.data(), corners, size));
+            if (hasNormals) normalFaces.push_back(MakeFace(n.data(), corners, size));
+            if (hasUvs) uvFaces.push_back(MakeFace(t.data(), corners, size));
+            if (cage != nullptr) cageFaces.push_back(MakeCageFace(meshCorners.data(), cageCorners.data(), corners, size));
+        };
+        if (count <= 4) {
+            emit(order.data(), count);
+            continue;
+        }
+        for (const std::array<unsigned, 3>& triangle : SplitPolygon(meshCorners)) emit(triangle.data(), 3);
+    }
+    if (positions.Values().size() > kMaxElements || normals.Values().size() > kMaxElements ||
+        uvs.Values().size() > kMaxElements)
+        return "mesh \"" + instance.name + "\" has more vertices than an SBM mesh can index";
+    return "";
+}
+
+std::vector<std::string> PolyMeshBuilder::DroppedChannels() const {
+    std::vector<std::string> dropped;
+    if (normalCoverage.some && !normalCoverage.all) dropped.push_back("normals");
+    if (uvCoverage.some && !uvCoverage.all) dropped.push_back("UVs");
+    if (colorCoverage.some && !colorCoverage.all) dropped.push_back("vertex colours");
+    return dropped;
+}
+
+std::string PolyMeshBuilder::WriteTo(IPolyMesh& mesh, const std::string& name) const {
+    std::wstring wideName = L"Mesh";
+    try {
+        wideName = Utils::toUNICODE(name.c_str());
+    } catch (...) { // a name that is no UTF-8 text keeps the plain one
+    }
+    mesh.SetName(wideName.c_str());
+    const auto n = [](std::size_t size) { return static_cast<uint32>(size); };
+    bool ok = mesh.ResizePositions(n(positions.Values().size())) && mesh.ResizePositionFaces(n(positionFaces.size()));
+    if (ok) {
+        std::copy(positions.Values().begin(), positions.Values().end(), mesh.GetPositions());
+        std::copy(positionFaces.begin(), positionFaces.end(), mesh.GetPositionFaces());
+    }
+    if (ok && normalCoverage.Kept()) {
+        ok = mesh.ResizeNormals(n(normals.Values().size())) && mesh.ResizeNormalFaces(n(normalFaces.size()));
+        if (ok) {
+            std::copy(normals.Values().begin(), normals.Values().end(), mesh.GetNormals());
+            std::copy(normalFaces.begin(), normalFaces.end(), mesh.GetNormalFaces());
+        }
+    }
+    if (ok && uvCoverage.Kept()) {
+        ok = mesh.ResizeUVs(n(uvs.Values().size())) && mesh.ResizeUVFaces(n(uvFaces.size()));
+        if (ok) {
+            std::copy(uvs.Values().begin(), uvs.Values().end(), mesh.GetUVs());
+            std::copy(uvFaces.begin(), uvFaces.end(), mesh.GetUVFaces());
+        }
+    }
+    if (ok && colorCoverage.Kept()) {
+        ok = mesh.ResizeVertexColors(n(positions.Values().size()));
+        for (uint32 i = 0; ok && i < mesh.GetNumVertexColors(); ++i) {
+            const ColorSum& sum = colors[i];
+            const float count = static_cast<float>(sum.count);
+            const Color mean = sum.count > 0 ? Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count)
+                                             : Color(0.0f, 0.0f, 0.0f, 1.0f);
+            mesh.SetVertexColor(i, mean.ToARGB());
+        }
+    }
+    if (ok && !cageFaces.empty()) {
+        ok = mesh.ResizeCageFaces(n(cageFaces.size()));
+        if (ok) std::copy(cageFaces.begin(), cageFaces.end(), mesh.GetCageFaces());
+    }
+    return ok ? "" : "not enough memory for mesh \"" + name + "\"";
+}
+
+} // namespace sbm_convert

@@ -1,0 +1,66 @@
+#include "convert/SceneToGeometry.h"
+
+#include "convert/MeshInstances.h"
+#include "convert/PolyMeshBuilder.h"
+
+namespace sbm_convert {
+
+using namespace QuorvelC_SDK_106;
+
+namespace {
+
+// Appends the warnings of one finished builder.
+void NoteSkips(const PolyMeshBuilder& builder, const std::string& name, std::vector<std::string>& warnings) {
+    if (builder.SkippedFaces() > 0)
+        warnings.push_back("mesh \"" + name + "\": " + std::to_string(builder.SkippedFaces()) +
+                           " point and line faces passed over");
+    for (const std::string& channel : builder.DroppedChannels())
+        warnings.push_back("mesh \"" + name + "\": only some of its parts have " + channel + ", so it has none");
+}
+
+std::string Write(const PolyMeshBuilder& builder, const std::string& name, IGeometry& geometry) {
+    IPolyMesh* mesh = geometry.AddPolyMesh();
+    if (mesh == nullptr) return "not enough memory for mesh \"" + name + "\"";
+    return builder.WriteTo(*mesh, name);
+}
+
+} // namespace
+
+std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& options, IGeometry& geometry,
+                            std::vector<std::string>& warnings) {
+    const std::vector<MeshInstance> instances = CollectMeshInstances(scene);
+    if (instances.empty()) return "the file holds no meshes";
+    std::vector<MeshInstance> cages;
+    if (options.cage != nullptr) {
+        cages = CollectMeshInstances(*options.cage);
+        if (cages.size() != instances.size())
+            return "the cage file has " + std::to_string(cages.size()) + " mesh instances, the model " +
+                   std::to_string(instances.size());
+    }
+    PolyMeshBuilder merged;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        const MeshInstance* cage = cages.empty() ? nullptr : &cages[i];
+        if (options.merge) {
+            if (std::string error = merged.Add(instances[i], cage); !error.empty()) return error;
+            continue;
+        }
+        PolyMeshBuilder builder;
+        if (std::string error = builder.Add(instances[i], cage); !error.empty()) return error;
+        NoteSkips(builder, instances[i].name, warnings);
+        if (builder.Faces() == 0) {
+            warnings.push_back("mesh \"" + instances[i].name + "\" has no triangles or polygons, so it is left out");
+            continue;
+        }
+        if (std::string error = Write(builder, instances[i].name, geometry); !error.empty()) return error;
+    }
+    if (options.merge) {
+        NoteSkips(merged, options.mergedName, warnings);
+        if (merged.Faces() > 0) {
+            if (std::string error = Write(merged, options.mergedName, geometry); !error.empty()) return error;
+        }
+    }
+    if (geometry.GetNumPolyMeshes() == 0) return "the file holds no triangles or polygons, only points or lines";
+    return "";
+}
+
+} // namespace sbm_convert
