@@ -115,7 +115,7 @@ int Run(ConvertOptions& options, const ToolState& state) {
         return kBadUsage;
     }
     const bool fromSbm = IsSbmPath(options.input);
-    const bool toSbm = format->exporterId.empty();
+    const bool toSbm = format->writer == sbm_convert::Writer::kSbm;
     if (fromSbm == toSbm) {
         PrintError(fromSbm ? "both files are SBM files; sbm process changes an SBM file"
                            : "one of the two files must be an SBM file");
@@ -132,7 +132,7 @@ int Run(ConvertOptions& options, const ToolState& state) {
             return kBadUsage;
         }
         if (const OutputFormat* own = sbm_convert::OutputFormatOfPath(options.cageOut); own != nullptr) cageFormat = own;
-        if (cageFormat->exporterId.empty()) {
+        if (cageFormat->writer == sbm_convert::Writer::kSbm) {
             PrintError("the cage is written as a scene file, not as SBM");
             return kBadUsage;
         }

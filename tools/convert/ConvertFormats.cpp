@@ -8,13 +8,14 @@ namespace sbm_convert {
 
 const std::vector<OutputFormat>& OutputFormats() {
     static const std::vector<OutputFormat> formats = {
-        {"sbm", "", "SBM (simply binary mesh)", TangentPatch::kNone},
-        {"glb", "glb2", "glTF 2.0, binary", TangentPatch::kGltfBinary},
-        {"gltf", "gltf2", "glTF 2.0, JSON with a .bin buffer", TangentPatch::kGltfJson},
-        {"obj", "obj", "Wavefront OBJ with its .mtl", TangentPatch::kNone},
-        {"ply", "ply", "PLY, text", TangentPatch::kNone},
-        {"fbx", "fbx", "FBX, binary", TangentPatch::kNone},
-        {"dae", "collada", "COLLADA", TangentPatch::kNone},
+        {"sbm", Writer::kSbm, "", "SBM (simply binary mesh)", TangentPatch::kNone},
+        {"glb", Writer::kAssimp, "glb2", "glTF 2.0, binary", TangentPatch::kGltfBinary},
+        {"gltf", Writer::kAssimp, "gltf2", "glTF 2.0, JSON with a .bin buffer", TangentPatch::kGltfJson},
+        {"obj", Writer::kObj, "", "Wavefront OBJ, every number exact", TangentPatch::kNone},
+        {"ply", Writer::kAssimp, "ply", "PLY, text", TangentPatch::kNone},
+        // Assimp 5.2 cannot read back its own binary FBX, so the text form.
+        {"fbx", Writer::kAssimp, "fbxa", "FBX, text", TangentPatch::kNone},
+        {"dae", Writer::kAssimp, "collada", "COLLADA", TangentPatch::kNone},
     };
     return formats;
 }

@@ -10,10 +10,15 @@ namespace sbm_convert {
 // the scene exporter leaves out.
 enum class TangentPatch { kNone, kGltfJson, kGltfBinary };
 
+// Who writes a format: the SDK's SBM writer, Assimp's exporter, or our own
+// OBJ text (Assimp's exporter normalises normals again and turns -0 into +0).
+enum class Writer { kSbm, kAssimp, kObj };
+
 // One format `sbm convert` writes. Reading takes every format Assimp reads.
 struct OutputFormat {
     std::string_view name;        // the --format value and the file extension
-    std::string_view exporterId;  // Assimp's exporter; empty for SBM
+    Writer writer;
+    std::string_view exporterId;  // Assimp's exporter, for Writer::kAssimp
     std::string_view description;
     TangentPatch tangentPatch;
 };

@@ -4,6 +4,7 @@
 #include <assimp/ProgressHandler.hpp>
 
 #include "convert/GltfTangents.h"
+#include "convert/ObjWriter.h"
 #include "convert/StagingFolder.h"
 
 namespace sbm_convert {
@@ -36,7 +37,9 @@ std::string WriteScene(const aiScene& scene, const OutputFormat& format, const s
     StagingFolder staging(target);
     if (std::string error = staging.Create(); !error.empty()) return error;
     bool stopped = false;
-    {
+    if (format.writer == Writer::kObj) {
+        if (std::string error = WriteObj(scene, staging.Path()); !error.empty()) return error;
+    } else {
         Assimp::Exporter exporter;
         exporter.SetProgressHandler(new WriteProgress(progress, stopped)); // the exporter owns it
         const std::string id(format.exporterId);

@@ -1,0 +1,2 @@
+// Broken and hostile input, bad usage.
+#include <gtest/gtest.h>
