@@ -16,24 +16,30 @@ public:
     static_assert(sizeof(Value) % 4 == 0 && kWords > 0);
     using Key = std::array<std::uint32_t, kWords>;
 
-    explicit ExactWelder(std::size_t expected = 0) {
-        values.reserve(expected);
-        Grow(expected);
+    explicit ExactWelder(std::size_t expected = 0) { Reserve(expected); }
+
+    // Room for `more` further values without rehashing.
+    void Reserve(std::size_t more) {
+        values.reserve(values.size() + more);
+        Grow(values.size() + more);
     }
 
     // The index of value, a new one when it has not been seen.
     std::uint32_t Index(const Value& value) {
+        const std::uint32_t hash = Hash(value);
         const std::uint32_t mask = static_cast<std::uint32_t>(slots.size() - 1);
-        for (std::uint32_t slot = Hash(value) & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t entry = slots[slot];
+        for (std::uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = slots[slot];
             if (entry == kEmpty) {
                 const auto index = static_cast<std::uint32_t>(values.size());
                 values.push_back(value);
-                slots[slot] = index;
+                slots[slot] = Slot(hash, index);
                 if (2 * values.size() > slots.size()) Grow(values.size());
                 return index;
             }
-            if (std::memcmp(&values[entry], &value, sizeof(Value)) == 0) return entry;
+            // The hash kept beside the index spares most visits to the values.
+            const auto index = static_cast<std::uint32_t>(entry);
+            if ((entry >> 32) == hash && std::memcmp(&values[index], &value, sizeof(Value)) == 0) return index;
         }
     }
 
@@ -41,7 +47,11 @@ public:
     const std::vector<Value>& Values() const noexcept { return values; }
 
 private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+
+    static std::uint64_t Slot(std::uint32_t hash, std::uint32_t index) noexcept {
+        return (std::uint64_t(hash) << 32) | index;
+    }
 
     static std::uint32_t Hash(const Value& value) noexcept {
         Key key;
@@ -59,13 +69,14 @@ private:
         slots.assign(size, kEmpty);
         const std::uint32_t mask = static_cast<std::uint32_t>(size - 1);
         for (std::uint32_t index = 0; index < values.size(); ++index) {
-            std::uint32_t slot = Hash(values[index]) & mask;
+            const std::uint32_t hash = Hash(values[index]);
+            std::uint32_t slot = hash & mask;
             while (slots[slot] != kEmpty) slot = (slot + 1) & mask;
-            slots[slot] = index;
+            slots[slot] = Slot(hash, index);
         }
     }
 
-    std::vector<std::uint32_t> slots;
+    std::vector<std::uint64_t> slots; // hash << 32 | index, or kEmpty
     std::vector<Value> values;
 };
 

@@ -110,6 +110,14 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
     const Placement place(instance);
     const Placement cagePlace(cage != nullptr ? *cage : instance);
 
+    positions.Reserve(mesh.mNumVertices);
+    if (hasNormals) normals.Reserve(mesh.mNumVertices);
+    if (hasUvs) uvs.Reserve(mesh.mNumVertices);
+    positionFaces.reserve(positionFaces.size() + mesh.mNumFaces);
+    if (hasNormals) normalFaces.reserve(normalFaces.size() + mesh.mNumFaces);
+    if (hasUvs) uvFaces.reserve(uvFaces.size() + mesh.mNumFaces);
+    if (cage != nullptr) cageFaces.reserve(cageFaces.size() + mesh.mNumFaces);
+
     // Each vertex is welded when a face first uses it.
     std::vector<uint32> positionOf(mesh.mNumVertices, kUnset), normalOf, uvOf;
     if (hasNormals) normalOf.assign(mesh.mNumVertices, kUnset);
@@ -133,7 +141,6 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
             const unsigned v = face.mIndices[k];
             if (positionOf[v] == kUnset) {
                 positionOf[v] = positions.Index(place.Point(mesh.mVertices[v]));
-                if (colors.size() < positions.Values().size()) colors.resize(positions.Values().size());
             }
             p[k] = positionOf[v];
             meshCorners[k] = positions.Values()[p[k]];
@@ -150,6 +157,7 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
             }
             if (hasColors) {
                 const aiColor4D& c = mesh.mColors[0][v];
+                if (colors.size() <= p[k]) colors.resize(positions.Values().size());
                 ColorSum& sum = colors[p[k]];
                 sum.r += c.r;
                 sum.g += c.g;
@@ -219,7 +227,7 @@ std::string PolyMeshBuilder::WriteTo(IPolyMesh& mesh, const std::string& name) c
     if (ok && colorCoverage.Kept()) {
         ok = mesh.ResizeVertexColors(n(positions.Values().size()));
         for (uint32 i = 0; ok && i < mesh.GetNumVertexColors(); ++i) {
-            const ColorSum& sum = colors[i];
+            const ColorSum sum = i < colors.size() ? colors[i] : ColorSum();
             const float count = static_cast<float>(sum.count);
             const Color mean = sum.count > 0 ? Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count)
                                              : Color(0.0f, 0.0f, 0.0f, 1.0f);
