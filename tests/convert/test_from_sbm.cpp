@@ -142,6 +142,14 @@ TEST_F(FromSbm, GltfPassesTheValidatorAndCarriesTheCalculatorsTangents) {
         GTEST_SKIP() << why;
     }
     ASSERT_EQ(Sbm("generate sphere mesh.sbm --size 10 --colors"), 0) << messages;
+    {
+        // Mirrored UVs on the lower half, so that both handednesses occur.
+        const auto mirrored = ReadSbm("mesh.sbm");
+        IPolyMesh& mesh = *mirrored->GetPolyMesh(0);
+        for (uint32 i = 0; i < mesh.GetNumUVs(); ++i)
+            if (mesh.GetUV(i)->y < 0.5f) mesh.SetUV(i, Vector2(-mesh.GetUV(i)->x, mesh.GetUV(i)->y));
+        ASSERT_EQ(WriteSbmFile(At("mesh.sbm"), *mirrored), "");
+    }
     ASSERT_EQ(Sbm("convert mesh.sbm mesh.glb --tangents --cage-out cage.glb"), 0) << messages;
     ASSERT_EQ(Sbm("convert mesh.sbm mesh.gltf --tangents --store-magnitudes"), 0) << messages;
     for (const char* written : {"mesh.glb", "cage.glb", "mesh.gltf"}) EXPECT_EQ(ValidatorErrors(At(written)), "") << written;
@@ -157,6 +165,7 @@ TEST_F(FromSbm, GltfPassesTheValidatorAndCarriesTheCalculatorsTangents) {
     const aiMesh& written = *scene->mMeshes[0];
     ASSERT_TRUE(written.mTangents != nullptr && written.mBitangents != nullptr && written.mColors[0] != nullptr);
     ASSERT_EQ(written.mNumFaces, mesh.GetNumPositionFaces());
+    int handedness[2] = {0, 0};
     for (uint32 f = 0; f < written.mNumFaces; ++f)
         for (unsigned k = 0; k < 3; ++k) {
             const unsigned v = written.mFaces[f].mIndices[k];
@@ -166,7 +175,14 @@ TEST_F(FromSbm, GltfPassesTheValidatorAndCarriesTheCalculatorsTangents) {
             // The reader rebuilds the bitangent from the handedness.
             const aiVector3D& b = written.mBitangents[v];
             EXPECT_GT(b.x * binormal.x + b.y * binormal.y + b.z * binormal.z, 0.0f) << f << " " << k;
+            const Vector& n = *mesh.GetNormal(mesh.GetNormalFace(f)->GetIndex(k));
+            const float side = binormal.x * (n.y * tangent.z - n.z * tangent.y) +
+                               binormal.y * (n.z * tangent.x - n.x * tangent.z) +
+                               binormal.z * (n.x * tangent.y - n.y * tangent.x);
+            ++handedness[side < 0.0f];
         }
+    EXPECT_GT(handedness[0], 0);
+    EXPECT_GT(handedness[1], 0);
 
     // Back to SBM with the cage written beside it: every cage corner as it was.
     ASSERT_EQ(Sbm("convert mesh.glb back.sbm --cage cage.glb"), 0) << messages;

@@ -75,20 +75,23 @@ TEST_F(ToSbm, HardCubeKeepsOneNormalPerSideAndSplitsItsQuads) {
     }
 }
 
-// One polygon, its expected triangle count and area.
+// One polygon, its area and, for a quad, the diagonal it must be split along.
 struct PolygonCase {
     const char* name;
     std::vector<aiVector3D> corners;
     float area;
+    uint32 diagonal[2];
 };
 
 TEST_F(ToSbm, PolygonsBecomeTrianglesCoveringThemOnceInTheirWinding) {
     const PolygonCase cases[] = {
-        // Shorter diagonal 1-3: the baker's split, which the plain 0-2 split misses.
-        {"kite quad", {{0, 0, 0}, {2, -1, 0}, {4, 0, 0}, {2, 1, 0}}, 4.0f},
-        {"pentagon", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}}, 5.0f},
+        // Quads split along the shorter diagonal, as the baker splits them,
+        // whichever corner it starts at.
+        {"kite 1-3", {{0, 0, 0}, {2, -1, 0}, {4, 0, 0}, {2, 1, 0}}, 4.0f, {1, 3}},
+        {"kite 0-2", {{2, -1, 0}, {4, 0, 0}, {2, 1, 0}, {0, 0, 0}}, 4.0f, {0, 2}},
+        {"pentagon", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}}, 5.0f, {}},
         // A U whose fan from corner 0 would fold over the notch.
-        {"concave U", {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {2, 2, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, 5.0f},
+        {"concave U", {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {2, 2, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, 5.0f, {}},
     };
     for (const PolygonCase& c : cases) {
         std::ostringstream obj;
@@ -110,7 +113,7 @@ TEST_F(ToSbm, PolygonsBecomeTrianglesCoveringThemOnceInTheirWinding) {
             area += std::fabs(z) / 2.0f;
             if (c.corners.size() == 4) {
                 const std::set<uint32> corners{face.GetIndex(0), face.GetIndex(1), face.GetIndex(2)};
-                EXPECT_TRUE(corners.count(1) && corners.count(3)) << "split along the shorter diagonal";
+                EXPECT_TRUE(corners.count(c.diagonal[0]) && corners.count(c.diagonal[1])) << c.name;
             }
         }
         EXPECT_NEAR(area, c.area, 1e-5f) << c.name;
