@@ -152,7 +152,13 @@ TEST_F(FromSbm, GltfPassesTheValidatorAndCarriesTheCalculatorsTangents) {
     }
     ASSERT_EQ(Sbm("convert mesh.sbm mesh.glb --tangents --cage-out cage.glb"), 0) << messages;
     ASSERT_EQ(Sbm("convert mesh.sbm mesh.gltf --tangents --store-magnitudes"), 0) << messages;
-    for (const char* written : {"mesh.glb", "cage.glb", "mesh.gltf"}) EXPECT_EQ(ValidatorErrors(At(written)), "") << written;
+    // Smoothed normals belong to the positions: they have no face list.
+    ASSERT_EQ(Sbm("convert mesh.sbm smooth.glb --smooth-normals --tangents"), 0) << messages;
+    for (const char* written : {"mesh.glb", "cage.glb", "mesh.gltf", "smooth.glb"})
+        EXPECT_EQ(ValidatorErrors(At(written)), "") << written;
+    const aiScene* smooth = ReadScene("smooth.glb");
+    ASSERT_NE(smooth, nullptr);
+    EXPECT_TRUE(smooth->mMeshes[0]->mNormals != nullptr && smooth->mMeshes[0]->mTangents != nullptr);
 
     // The tangents the SDK's calculator gives the same mesh, corner by corner.
     const auto geometry = ReadSbm("mesh.sbm");

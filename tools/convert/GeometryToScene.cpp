@@ -151,14 +151,18 @@ std::string GeometryToScene(const IGeometry& geometry, bool withCage, ExportScen
         }
         Built b{name, {}, {}, {}, false, false, false, false};
         std::string error = CheckList(name, "position", mesh->GetPositionFaces(), faces, faces, mesh->GetNumPositions());
-        b.normals = mesh->GetNumNormalFaces() > 0;
+        // Without normal faces, normal i belongs to position i (smoothed normals).
+        const IPolyMesh::Face* normalFaces =
+            mesh->GetNumNormalFaces() > 0 ? mesh->GetNormalFaces() : mesh->GetPositionFaces();
+        const uint32 normalFaceCount = mesh->GetNumNormalFaces() > 0 ? mesh->GetNumNormalFaces() : faces;
+        b.normals = mesh->GetNumNormals() > 0;
         b.uvs = mesh->GetNumUVFaces() > 0;
         b.colors = mesh->GetNumVertexColors() > 0;
         const bool basis = mesh->GetNumTangentFaces() > 0 || mesh->GetNumBinormalFaces() > 0;
         b.tangents = basis && b.normals;
         if (basis && !b.normals) warnings.push_back("mesh \"" + name + "\" has a tangent basis but no normals, so it is left out");
         if (error.empty() && b.normals)
-            error = CheckList(name, "normal", mesh->GetNormalFaces(), mesh->GetNumNormalFaces(), faces, mesh->GetNumNormals());
+            error = CheckList(name, "normal", normalFaces, normalFaceCount, faces, mesh->GetNumNormals());
         if (error.empty() && b.uvs)
             error = CheckList(name, "UV", mesh->GetUVFaces(), mesh->GetNumUVFaces(), faces, mesh->GetNumUVs());
         if (error.empty() && b.tangents)
@@ -185,7 +189,7 @@ std::string GeometryToScene(const IGeometry& geometry, bool withCage, ExportScen
                 Corner c{zero, zero, Vector2(0.0f, 0.0f), zero, zero, 0u};
                 const uint32 p = mesh->GetPositionFace(f)->GetIndex(k);
                 c.position = *mesh->GetPosition(p);
-                if (b.normals) c.normal = *mesh->GetNormal(mesh->GetNormalFace(f)->GetIndex(k));
+                if (b.normals) c.normal = *mesh->GetNormal(normalFaces[f].GetIndex(k));
                 if (b.uvs) c.uv = *mesh->GetUV(mesh->GetUVFace(f)->GetIndex(k));
                 if (b.tangents) {
                     c.tangent = *mesh->GetTangent(mesh->GetTangentFace(f)->GetIndex(k));
