@@ -14,6 +14,6 @@ mkdir -p "$out"
 "$sbm" generate torus "$out/torus.sbm" --size 64
 "$sbm" process "$out/torus.sbm" "$out/torus-processed.sbm" --scale 2 --smooth-normals --tangents
 "$sbm" info "$out/torus-processed.sbm"
-"$sbm" convert "$out/torus-processed.sbm" "$out/torus.glb"
-"$sbm" convert "$out/torus.glb" "$out/torus-from-gltf.sbm" --tangents
+"$sbm" convert "$out/torus-processed.sbm" "$out/torus.glb" --cage-out "$out/torus-cage.glb"
+"$sbm" convert "$out/torus.glb" "$out/torus-from-gltf.sbm" --cage "$out/torus-cage.glb" --tangents
 "$sbm" info "$out/torus-from-gltf.sbm"
