@@ -110,9 +110,8 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
     const Placement place(instance);
     const Placement cagePlace(cage != nullptr ? *cage : instance);
 
-    positions.Reserve(mesh.mNumVertices);
-    if (hasNormals) normals.Reserve(mesh.mNumVertices);
-    if (hasUvs) uvs.Reserve(mesh.mNumVertices);
+    // The welders grow as they go: files that give every corner its own
+    // vertex would make a table sized by the vertex count far too large.
     positionFaces.reserve(positionFaces.size() + mesh.mNumFaces);
     if (hasNormals) normalFaces.reserve(normalFaces.size() + mesh.mNumFaces);
     if (hasUvs) uvFaces.reserve(uvFaces.size() + mesh.mNumFaces);
