@@ -81,7 +81,7 @@ std::string ToSbm(ConvertOptions& options, IProgressCallback* display, IProgress
     build.cage = options.cage.empty() ? nullptr : &cage.Scene();
     HostGeometry geometry(nullptr, WideName(options.output).c_str());
     std::vector<std::string> warnings;
-    error = sbm_convert::SceneToGeometry(model.Scene(), build, geometry, warnings);
+    error = sbm_convert::SceneToGeometry(model.Scene(), build, geometry, warnings, stoppable);
     PrintWarnings(warnings);
     if (error.empty()) error = Process(options, geometry, stoppable, interrupt);
     if (error.empty()) error = WriteSbmFile(options.output, geometry, display);

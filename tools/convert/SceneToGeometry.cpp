@@ -27,7 +27,7 @@ std::string Write(const PolyMeshBuilder& builder, const std::string& name, IGeom
 } // namespace
 
 std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& options, IGeometry& geometry,
-                            std::vector<std::string>& warnings) {
+                            std::vector<std::string>& warnings, IProgressCallback* progress) {
     const std::vector<MeshInstance> instances = CollectMeshInstances(scene);
     if (instances.empty()) return "the file holds no meshes";
     std::vector<MeshInstance> cages;
@@ -40,6 +40,8 @@ std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& 
     PolyMeshBuilder merged;
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const MeshInstance* cage = cages.empty() ? nullptr : &cages[i];
+        if (progress != nullptr && !progress->Notify(L"Building poly meshes", static_cast<uint8>(i * 100 / instances.size())))
+            return "Aborted by user";
         if (options.merge) {
             if (std::string error = merged.Add(instances[i], cage); !error.empty()) return error;
             continue;
