@@ -110,17 +110,45 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
     const Placement place(instance);
     const Placement cagePlace(cage != nullptr ? *cage : instance);
 
-    // The welders grow as they go: files that give every corner its own
-    // vertex would make a table sized by the vertex count far too large.
+    // A closed triangle mesh has about half as many vertices as triangles;
+    // the vertex count is no guide (some formats give every corner its own).
+    const std::size_t expected = mesh.mNumFaces / 2 + 1;
+    positions.Reserve(expected);
+    if (hasNormals) normals.Reserve(expected);
+    if (hasUvs) uvs.Reserve(expected);
     positionFaces.reserve(positionFaces.size() + mesh.mNumFaces);
     if (hasNormals) normalFaces.reserve(normalFaces.size() + mesh.mNumFaces);
     if (hasUvs) uvFaces.reserve(uvFaces.size() + mesh.mNumFaces);
     if (cage != nullptr) cageFaces.reserve(cageFaces.size() + mesh.mNumFaces);
 
-    // Each vertex is welded when a face first uses it.
+    // The vertices in the order faces first use them; each channel is then
+    // welded on its own pass over them (one table at a time stays in cache),
+    // which gives every channel its values in the order of first use.
     std::vector<uint32> positionOf(mesh.mNumVertices, kUnset), normalOf, uvOf;
-    if (hasNormals) normalOf.assign(mesh.mNumVertices, kUnset);
-    if (hasUvs) uvOf.assign(mesh.mNumVertices, kUnset);
+    std::vector<unsigned> used;
+    used.reserve(mesh.mNumVertices);
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        if (face.mNumIndices < 3) continue;
+        for (unsigned k = 0; k < face.mNumIndices; ++k) {
+            const unsigned v = face.mIndices[k];
+            if (positionOf[v] == kUnset) {
+                positionOf[v] = 0;
+                used.push_back(v);
+            }
+        }
+    }
+    for (unsigned v : used) positionOf[v] = positions.Index(place.Point(mesh.mVertices[v]));
+    if (hasNormals) {
+        normalOf.resize(mesh.mNumVertices);
+        for (unsigned v : used) normalOf[v] = normals.Index(place.Normal(mesh.mNormals[v]));
+    }
+    if (hasUvs) {
+        uvOf.resize(mesh.mNumVertices);
+        for (unsigned v : used) uvOf[v] = uvs.Index(Vector2(mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y));
+    }
+    if (hasColors && colors.size() < positions.Values().size()) colors.resize(positions.Values().size());
+
     std::vector<uint32> p, n, t;
     std::vector<Vector> meshCorners, cageCorners;
     std::vector<unsigned> order;
@@ -138,25 +166,12 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
         cageCorners.resize(count);
         for (unsigned k = 0; k < count; ++k) {
             const unsigned v = face.mIndices[k];
-            if (positionOf[v] == kUnset) {
-                positionOf[v] = positions.Index(place.Point(mesh.mVertices[v]));
-            }
             p[k] = positionOf[v];
             meshCorners[k] = positions.Values()[p[k]];
-            if (hasNormals) {
-                if (normalOf[v] == kUnset) normalOf[v] = normals.Index(place.Normal(mesh.mNormals[v]));
-                n[k] = normalOf[v];
-            }
-            if (hasUvs) {
-                if (uvOf[v] == kUnset) {
-                    const aiVector3D& uv = mesh.mTextureCoords[0][v];
-                    uvOf[v] = uvs.Index(Vector2(uv.x, uv.y));
-                }
-                t[k] = uvOf[v];
-            }
+            if (hasNormals) n[k] = normalOf[v];
+            if (hasUvs) t[k] = uvOf[v];
             if (hasColors) {
                 const aiColor4D& c = mesh.mColors[0][v];
-                if (colors.size() <= p[k]) colors.resize(positions.Values().size());
                 ColorSum& sum = colors[p[k]];
                 sum.r += c.r;
                 sum.g += c.g;
