@@ -159,15 +159,19 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
             ++skipped;
             continue;
         }
-        p.resize(count);
-        n.resize(count);
-        t.resize(count);
-        meshCorners.resize(count);
-        cageCorners.resize(count);
+        if (count > p.size()) {
+            p.resize(count);
+            n.resize(count);
+            t.resize(count);
+            meshCorners.resize(count);
+            cageCorners.resize(count);
+            order.resize(count);
+            for (unsigned k = 0; k < count; ++k) order[k] = k;
+        }
         for (unsigned k = 0; k < count; ++k) {
             const unsigned v = face.mIndices[k];
             p[k] = positionOf[v];
-            meshCorners[k] = positions.Values()[p[k]];
+            if (count > 4 || cage != nullptr) meshCorners[k] = positions.Values()[p[k]];
             if (hasNormals) n[k] = normalOf[v];
             if (hasUvs) t[k] = uvOf[v];
             if (hasColors) {
@@ -183,8 +187,6 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
         }
         // Triangles and quads stay whole (the triangulator splits quads
         // later, as the baker would); larger polygons become triangles here.
-        order.resize(count);
-        for (unsigned k = 0; k < count; ++k) order[k] = k;
         const auto emit = [&](const unsigned* corners, unsigned size) {
             positionFaces.push_back(MakeFace(p.data(), corners, size));
             if (hasNormals) normalFaces.push_back(MakeFace(n.data(), corners, size));
@@ -195,7 +197,8 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
             emit(order.data(), count);
             continue;
         }
-        for (const std::array<unsigned, 3>& triangle : SplitPolygon(meshCorners)) emit(triangle.data(), 3);
+        const std::vector<Vector> polygon(meshCorners.begin(), meshCorners.begin() + count);
+        for (const std::array<unsigned, 3>& triangle : SplitPolygon(polygon)) emit(triangle.data(), 3);
     }
     if (positions.Values().size() > kMaxElements || normals.Values().size() > kMaxElements ||
         uvs.Values().size() > kMaxElements)
