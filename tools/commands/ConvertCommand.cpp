@@ -42,7 +42,20 @@ struct ConvertOptions {
     }();
 };
 
-bool IsSbmPath(const std::string& path) { return sbm_convert::OutputFormatOfPath(path) == &sbm_convert::OutputFormats()[0]; }
+bool IsSbmPath(const std::string& path) {
+    const OutputFormat* format = sbm_convert::OutputFormatOfPath(path);
+    return format != nullptr && format->writer == sbm_convert::Writer::kSbm;
+}
+
+// The scene formats of the table, for the help text.
+std::string SceneFormatNames() {
+    std::string names;
+    for (const OutputFormat& format : sbm_convert::OutputFormats()) {
+        if (format.writer == sbm_convert::Writer::kSbm) continue;
+        names += (names.empty() ? "" : ", ") + std::string(format.name);
+    }
+    return names;
+}
 
 void PrintWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings) PrintWarning(warning);
@@ -156,7 +169,7 @@ void AddConvertCommand(CLI::App& app, ToolState& state) {
     auto options = std::make_shared<ConvertOptions>();
     CLI::App* command = app.add_subcommand(
         "convert", "Convert a scene file (OBJ, FBX, glTF, COLLADA, PLY, ... anything Assimp reads) to SBM, or an SBM "
-                   "file to " + sbm_convert::OutputFormatNames().substr(5) + "; the extensions give the direction");
+                   "file to " + SceneFormatNames() + "; the extensions give the direction");
     command->add_option("input", options->input, "File to read (an .sbm file, or a scene file)")->required();
     command->add_option("output", options->output, "File to write")->required();
     command->add_option("--format", options->format, "Format of the output where its extension does not tell")
