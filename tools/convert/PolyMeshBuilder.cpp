@@ -116,10 +116,20 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
     positions.Reserve(expected);
     if (hasNormals) normals.Reserve(expected);
     if (hasUvs) uvs.Reserve(expected);
-    positionFaces.reserve(positionFaces.size() + mesh.mNumFaces);
-    if (hasNormals) normalFaces.reserve(normalFaces.size() + mesh.mNumFaces);
-    if (hasUvs) uvFaces.reserve(uvFaces.size() + mesh.mNumFaces);
-    if (cage != nullptr) cageFaces.reserve(cageFaces.size() + mesh.mNumFaces);
+    // Faces go straight into the target's lists. A list whose channel an
+    // earlier instance lacked is no longer written (Finish drops it).
+    const std::size_t base = faces, total = faces + FacesOf(mesh);
+    if (total > 0xFFFFFFFFu) return "mesh \"" + instance.name + "\" has more faces than an SBM mesh can hold";
+    const bool writeNormals = hasNormals && normalCoverage.all, writeUvs = hasUvs && uvCoverage.all;
+    const auto size = static_cast<uint32>(total);
+    if (!target.ResizePositionFaces(size) || (writeNormals && !target.ResizeNormalFaces(size)) ||
+        (writeUvs && !target.ResizeUVFaces(size)) || (cage != nullptr && !target.ResizeCageFaces(size)))
+        return "not enough memory for mesh \"" + instance.name + "\"";
+    IPolyMesh::Face* positionFace = target.GetPositionFaces() + base;
+    IPolyMesh::Face* normalFace = writeNormals ? target.GetNormalFaces() + base : nullptr;
+    IPolyMesh::Face* uvFace = writeUvs ? target.GetUVFaces() + base : nullptr;
+    IPolyMesh::CageFace* cageFace = cage != nullptr ? target.GetCageFaces() + base : nullptr;
+    faces = total;
 
     // The vertices in the order faces first use them; each channel is then
     // welded on its own pass over them (one table at a time stays in cache),
@@ -187,11 +197,11 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
         }
         // Triangles and quads stay whole (the triangulator splits quads
         // later, as the baker would); larger polygons become triangles here.
-        const auto emit = [&](const unsigned* corners, unsigned size) {
-            positionFaces.push_back(MakeFace(p.data(), corners, size));
-            if (hasNormals) normalFaces.push_back(MakeFace(n.data(), corners, size));
-            if (hasUvs) uvFaces.push_back(MakeFace(t.data(), corners, size));
-            if (cage != nullptr) cageFaces.push_back(MakeCageFace(meshCorners.data(), cageCorners.data(), corners, size));
+        const auto emit = [&](const unsigned* corners, unsigned count) {
+            *positionFace++ = MakeFace(p.data(), corners, count);
+            if (normalFace != nullptr) *normalFace++ = MakeFace(n.data(), corners, count);
+            if (uvFace != nullptr) *uvFace++ = MakeFace(t.data(), corners, count);
+            if (cageFace != nullptr) *cageFace++ = MakeCageFace(meshCorners.data(), cageCorners.data(), corners, count);
         };
         if (count <= 4) {
             emit(order.data(), count);
@@ -214,46 +224,40 @@ std::vector<std::string> PolyMeshBuilder::DroppedChannels() const {
     return dropped;
 }
 
-std::string PolyMeshBuilder::WriteTo(IPolyMesh& mesh, const std::string& name) const {
+std::size_t PolyMeshBuilder::FacesOf(const aiMesh& mesh) noexcept {
+    std::size_t count = 0;
+    for (unsigned f = 0; mesh.mFaces != nullptr && f < mesh.mNumFaces; ++f) {
+        const unsigned corners = mesh.mFaces[f].mNumIndices;
+        count += corners < 3 ? 0 : (corners <= 4 ? 1 : corners - 2);
+    }
+    return count;
+}
+
+std::string PolyMeshBuilder::Finish(const std::string& name) {
     std::wstring wideName = L"Mesh";
     try {
         wideName = Utils::toUNICODE(name.c_str());
     } catch (...) { // a name that is no UTF-8 text keeps the plain one
     }
-    mesh.SetName(wideName.c_str());
+    target.SetName(wideName.c_str());
     const auto n = [](std::size_t size) { return static_cast<uint32>(size); };
-    bool ok = mesh.ResizePositions(n(positions.Values().size())) && mesh.ResizePositionFaces(n(positionFaces.size()));
-    if (ok) {
-        std::copy(positions.Values().begin(), positions.Values().end(), mesh.GetPositions());
-        std::copy(positionFaces.begin(), positionFaces.end(), mesh.GetPositionFaces());
-    }
-    if (ok && normalCoverage.Kept()) {
-        ok = mesh.ResizeNormals(n(normals.Values().size())) && mesh.ResizeNormalFaces(n(normalFaces.size()));
-        if (ok) {
-            std::copy(normals.Values().begin(), normals.Values().end(), mesh.GetNormals());
-            std::copy(normalFaces.begin(), normalFaces.end(), mesh.GetNormalFaces());
-        }
-    }
-    if (ok && uvCoverage.Kept()) {
-        ok = mesh.ResizeUVs(n(uvs.Values().size())) && mesh.ResizeUVFaces(n(uvFaces.size()));
-        if (ok) {
-            std::copy(uvs.Values().begin(), uvs.Values().end(), mesh.GetUVs());
-            std::copy(uvFaces.begin(), uvFaces.end(), mesh.GetUVFaces());
-        }
-    }
+    bool ok = target.ResizePositions(n(positions.Values().size()));
+    if (ok) std::copy(positions.Values().begin(), positions.Values().end(), target.GetPositions());
+    if (!normalCoverage.Kept()) target.ClearNormalFaces();
+    else if (ok && (ok = target.ResizeNormals(n(normals.Values().size()))))
+        std::copy(normals.Values().begin(), normals.Values().end(), target.GetNormals());
+    if (!uvCoverage.Kept()) target.ClearUVFaces();
+    else if (ok && (ok = target.ResizeUVs(n(uvs.Values().size()))))
+        std::copy(uvs.Values().begin(), uvs.Values().end(), target.GetUVs());
     if (ok && colorCoverage.Kept()) {
-        ok = mesh.ResizeVertexColors(n(positions.Values().size()));
-        for (uint32 i = 0; ok && i < mesh.GetNumVertexColors(); ++i) {
+        ok = target.ResizeVertexColors(n(positions.Values().size()));
+        for (uint32 i = 0; ok && i < target.GetNumVertexColors(); ++i) {
             const ColorSum sum = i < colors.size() ? colors[i] : ColorSum();
             const float count = static_cast<float>(sum.count);
             const Color mean = sum.count > 0 ? Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count)
                                              : Color(0.0f, 0.0f, 0.0f, 1.0f);
-            mesh.SetVertexColor(i, mean.ToARGB());
+            target.SetVertexColor(i, mean.ToARGB());
         }
-    }
-    if (ok && !cageFaces.empty()) {
-        ok = mesh.ResizeCageFaces(n(cageFaces.size()));
-        if (ok) std::copy(cageFaces.begin(), cageFaces.end(), mesh.GetCageFaces());
     }
     return ok ? "" : "not enough memory for mesh \"" + name + "\"";
 }

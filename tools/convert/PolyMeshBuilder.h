@@ -9,7 +9,7 @@
 
 namespace sbm_convert {
 
-// Gathers the faces of one or more mesh instances as one poly mesh: positions,
+// Gathers the faces of one or more mesh instances into one poly mesh: positions,
 // normals and UVs (first set) each welded to their exactly equal values with
 // their own face lists, so split normals and UV seams are kept to the bit;
 // vertex colours (first set) one per position, the mean of its corners;
@@ -17,20 +17,28 @@ namespace sbm_convert {
 // points and lines passed over.
 class PolyMeshBuilder {
 public:
+    // Fills `target`, an empty poly mesh: faces as they are added, the
+    // channels when Finish is called.
+    explicit PolyMeshBuilder(QuorvelC_SDK_106::IPolyMesh& target) noexcept : target(target) {}
+
+    // The faces a mesh gives: its triangles and quads, and n - 2 for each
+    // polygon of n corners (points and lines give none).
+    static std::size_t FacesOf(const aiMesh& mesh) noexcept;
+
     // Adds the faces of `instance`. With a cage, which must have the same
     // faces and vertex count, every face also gets its cage corners. Returns
     // the error text, "" on success; after a failure the builder is not used.
     std::string Add(const MeshInstance& instance, const MeshInstance* cage);
 
     // Faces added so far, and the point and line faces passed over.
-    std::size_t Faces() const noexcept { return positionFaces.size(); }
+    std::size_t Faces() const noexcept { return faces; }
     std::size_t SkippedFaces() const noexcept { return skipped; }
     // Channels that some added instances had and others lacked, so that the
     // poly mesh goes without them ("normals", "UVs", "vertex colours").
     std::vector<std::string> DroppedChannels() const;
 
-    // Fills the empty mesh. Returns the error text, "" on success.
-    std::string WriteTo(QuorvelC_SDK_106::IPolyMesh& mesh, const std::string& name) const;
+    // Names the mesh and writes its channels. Returns the error text, "" on success.
+    std::string Finish(const std::string& name);
 
 private:
     struct Coverage {
@@ -47,8 +55,8 @@ private:
     ExactWelder<QuorvelC_SDK_106::Vector> normals;
     ExactWelder<QuorvelC_SDK_106::Vector2> uvs;
     std::vector<ColorSum> colors; // by position
-    std::vector<QuorvelC_SDK_106::IPolyMesh::Face> positionFaces, normalFaces, uvFaces;
-    std::vector<QuorvelC_SDK_106::IPolyMesh::CageFace> cageFaces;
+    QuorvelC_SDK_106::IPolyMesh& target;
+    std::size_t faces = 0;
     Coverage normalCoverage, uvCoverage, colorCoverage;
     std::size_t skipped = 0;
 };

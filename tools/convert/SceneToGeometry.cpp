@@ -1,5 +1,7 @@
 #include "convert/SceneToGeometry.h"
 
+#include <memory>
+
 #include "convert/MeshInstances.h"
 #include "convert/PolyMeshBuilder.h"
 
@@ -18,12 +20,6 @@ void NoteSkips(const PolyMeshBuilder& builder, const std::string& name, std::vec
         warnings.push_back("mesh \"" + name + "\": only some of its parts have " + channel + ", so it has none");
 }
 
-std::string Write(const PolyMeshBuilder& builder, const std::string& name, IGeometry& geometry) {
-    IPolyMesh* mesh = geometry.AddPolyMesh();
-    if (mesh == nullptr) return "not enough memory for mesh \"" + name + "\"";
-    return builder.WriteTo(*mesh, name);
-}
-
 } // namespace
 
 std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& options, IGeometry& geometry,
@@ -37,29 +33,35 @@ std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& 
             return "the cage file has " + std::to_string(cages.size()) + " mesh instances, the model " +
                    std::to_string(instances.size());
     }
-    PolyMeshBuilder merged;
+    // With --merge, one mesh made when the first instance with faces comes.
+    IPolyMesh* mergedMesh = nullptr;
+    std::unique_ptr<PolyMeshBuilder> merged;
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const MeshInstance* cage = cages.empty() ? nullptr : &cages[i];
         if (progress != nullptr && !progress->Notify(L"Building poly meshes", static_cast<uint8>(i * 100 / instances.size())))
             return "Aborted by user";
-        if (options.merge) {
-            if (std::string error = merged.Add(instances[i], cage); !error.empty()) return error;
-            continue;
-        }
-        PolyMeshBuilder builder;
-        if (std::string error = builder.Add(instances[i], cage); !error.empty()) return error;
-        NoteSkips(builder, instances[i].name, warnings);
-        if (builder.Faces() == 0) {
+        if (PolyMeshBuilder::FacesOf(*instances[i].mesh) == 0) {
             warnings.push_back("mesh \"" + instances[i].name + "\" has no triangles or polygons, so it is left out");
             continue;
         }
-        if (std::string error = Write(builder, instances[i].name, geometry); !error.empty()) return error;
-    }
-    if (options.merge) {
-        NoteSkips(merged, options.mergedName, warnings);
-        if (merged.Faces() > 0) {
-            if (std::string error = Write(merged, options.mergedName, geometry); !error.empty()) return error;
+        if (options.merge && merged == nullptr) {
+            if ((mergedMesh = geometry.AddPolyMesh()) == nullptr) return "not enough memory for the merged mesh";
+            merged = std::make_unique<PolyMeshBuilder>(*mergedMesh);
         }
+        if (options.merge) {
+            if (std::string error = merged->Add(instances[i], cage); !error.empty()) return error;
+            continue;
+        }
+        IPolyMesh* mesh = geometry.AddPolyMesh();
+        if (mesh == nullptr) return "not enough memory for mesh \"" + instances[i].name + "\"";
+        PolyMeshBuilder builder(*mesh);
+        if (std::string error = builder.Add(instances[i], cage); !error.empty()) return error;
+        NoteSkips(builder, instances[i].name, warnings);
+        if (std::string error = builder.Finish(instances[i].name); !error.empty()) return error;
+    }
+    if (merged != nullptr) {
+        NoteSkips(*merged, options.mergedName, warnings);
+        if (std::string error = merged->Finish(options.mergedName); !error.empty()) return error;
     }
     if (geometry.GetNumPolyMeshes() == 0) return "the file holds no triangles or polygons, only points or lines";
     return "";
