@@ -27,6 +27,7 @@ int RunTool(int argc, char** argv) {
         AddInfoCommand(app, state);
         AddGenerateCommand(app, state);
         AddProcessCommand(app, state);
+        AddConvertCommand(app, state);
         try {
             app.parse(argc, argv);
         } catch (const CLI::ParseError& e) {

@@ -15,5 +15,6 @@ struct ToolState {
 void AddInfoCommand(CLI::App& app, ToolState& state);
 void AddGenerateCommand(CLI::App& app, ToolState& state);
 void AddProcessCommand(CLI::App& app, ToolState& state);
+void AddConvertCommand(CLI::App& app, ToolState& state);
 
 } // namespace sbm_tool

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include "quorvel/HostGeometry.h"
+#include "quorvel/SbmFiles.h"
+
+namespace converttest {
+
+// A scratch folder per test, the tool run inside it, and readers for what
+// it wrote.
+class ConvertFixture : public ::testing::Test {
+protected:
+    std::filesystem::path folder;
+    std::string messages; // what the last run printed on standard error
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sbm-convert-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string At(const std::string& name) const { return (folder / name).string(); }
+
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(At(name), std::ios::binary) << text; }
+
+    std::string Read(const std::string& name) const {
+        std::ifstream in(At(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The tool's exit status, or -1 when a signal ended it.
+    int Sbm(const std::string& arguments) {
+        const std::string command = "cd '" + folder.string() + "' && '" SBM_TOOL_PATH "' " + arguments +
+                                    " 2>messages.txt </dev/null >/dev/null";
+        const int status = std::system(command.c_str());
+        messages = Read("messages.txt");
+        std::filesystem::remove(At("messages.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The names in the folder, sorted, as one text ("a.obj b.sbm").
+    std::string Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string text;
+        for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+        return text;
+    }
+
+    std::unique_ptr<QuorvelC_SDK_106::HostGeometry> ReadSbm(const std::string& name) const {
+        auto geometry = std::make_unique<QuorvelC_SDK_106::HostGeometry>(nullptr, L"test");
+        const std::string error = QuorvelC_SDK_106::ReadSbmFile(At(name), *geometry);
+        EXPECT_EQ(error, "") << name;
+        return geometry;
+    }
+
+    // The scene file as Assimp reads it, unchanged.
+    const aiScene* ReadScene(const std::string& name) {
+        const aiScene* scene = importer.ReadFile(At(name), 0);
+        EXPECT_NE(scene, nullptr) << name << ": " << importer.GetErrorString();
+        return scene;
+    }
+
+private:
+    Assimp::Importer importer;
+};
+
+} // namespace converttest

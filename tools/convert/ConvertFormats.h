@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sbm_convert {
+
+// What has to happen to a written file so that it carries the tangent basis
+// the scene exporter leaves out.
+enum class TangentPatch { kNone, kGltfJson, kGltfBinary };
+
+// Who writes a format: the SDK's SBM writer, Assimp's exporter, or our own
+// OBJ text (Assimp's exporter normalises normals again and turns -0 into +0).
+enum class Writer { kSbm, kAssimp, kObj };
+
+// One format `sbm convert` writes. Reading takes every format Assimp reads.
+struct OutputFormat {
+    std::string_view name;        // the --format value and the file extension
+    Writer writer;
+    std::string_view exporterId;  // Assimp's exporter, for Writer::kAssimp
+    std::string_view description;
+    TangentPatch tangentPatch;
+};
+
+// Every output format, SBM first.
+const std::vector<OutputFormat>& OutputFormats();
+
+// The format named (case-insensitive), or null.
+const OutputFormat* FindOutputFormat(std::string_view name);
+
+// The format of a path's extension, or null.
+const OutputFormat* OutputFormatOfPath(const std::string& path);
+
+// "sbm, glb, gltf, ..." for messages and help.
+std::string OutputFormatNames();
+
+} // namespace sbm_convert

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include <assimp/scene.h>
+
+namespace sbm_convert {
+
+// Writes the scene's triangle meshes as Wavefront OBJ text: per mesh an `o`
+// line, its positions (with vertex colours as three more numbers when it
+// has them), UVs and normals each welded to exactly equal values, and faces
+// indexing them. Every number is the shortest text that reads back as the
+// same float, so a reader gets every bit back; nothing is transformed or
+// normalised. Returns the error text, "" on success.
+std::string WriteObj(const aiScene& scene, const std::string& path);
+
+} // namespace sbm_convert
