@@ -5,6 +5,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include "ElementCountCheck.h"
 #include "maxscene/AssimpScene.h"
 #include "maxscene/SceneFiles.h"
 #include "max/Scene.h"
@@ -19,6 +20,7 @@ unsigned int SceneReadFlags() {
 
 std::string ReadSceneFile(const std::string& path, maxhost::Scene& scene) {
     try {
+        if (std::string error = CheckPlyElementCounts(path); !error.empty()) return error;
         Assimp::Importer importer;
         // One node per file node: no helper nodes for pivots.
         importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);

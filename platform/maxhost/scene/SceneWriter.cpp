@@ -12,6 +12,7 @@
 #include "AtomicOutput.h"
 #include "AxisConversion.h"
 #include "MeshExtraction.h"
+#include "SingleMeshScene.h"
 #include "maxscene/AssimpScene.h"
 #include "maxscene/SceneFiles.h"
 #include "max/Scene.h"
@@ -22,13 +23,16 @@ namespace maxscene {
 
 namespace {
 
-// The formats written, by file extension.
+// The formats written, by file extension; a PLY file holds one mesh, so the
+// scene goes into it as one mesh in world space.
 struct WriteFormat {
     const char* extension;
     const char* exporterId;
+    bool oneMesh;
 };
 constexpr WriteFormat kWriteFormats[] = {
-    {"obj", "obj"}, {"gltf", "gltf2"}, {"glb", "glb2"}, {"ply", "plyb"}, {"fbx", "fbxa"}, {"dae", "collada"},
+    {"obj", "obj", false},  {"gltf", "gltf2", false}, {"glb", "glb2", false},
+    {"ply", "ply", true},  {"fbx", "fbxa", false},   {"dae", "collada", false},
 };
 
 const WriteFormat* FormatOf(const std::string& path) {
@@ -133,6 +137,7 @@ std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene) {
         }
         std::unique_ptr<aiScene> file = MakeFileScene(scene);
         if (!file) return path + ": the scene holds no mesh to write";
+        if (format->oneMesh) file = SingleMeshScene(*file);
         return WriteAtomically(path, [&](const std::string& scratch) -> std::string {
             Assimp::Exporter exporter;
             if (exporter.Export(file.get(), format->exporterId, scratch) != AI_SUCCESS)
