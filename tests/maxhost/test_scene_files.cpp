@@ -203,12 +203,14 @@ TEST(SceneFiles, BrokenFilesAreErrorsAndAddNothing) {
     const struct {
         const char* name;
         std::string content;
+        const char* says = "";  // part of the error, when it matters which
     } cases[] = {
         {"missing.obj", ""},
         {"empty.obj", ""},
         {"garbage.glb", std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12) + std::string(40, '\x7f')},
         {"huge.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 1000000000\nproperty float x\n"
-                     "property float y\nproperty float z\nend_header\n0000"},
+                     "property float y\nproperty float z\nend_header\n0000",
+         "more elements than the file can hold"},  // refused before gigabytes are asked for
         {"garbage.fbx", std::string("Kaydara FBX Binary  \0\x1a\0\xe8\x1c\0\0", 27) + std::string(64, '\xff')},
         {"notes.dae", "<?xml version=\"1.0\"?><COLLADA><library_geometries><geometry>"},
     };
@@ -217,7 +219,9 @@ TEST(SceneFiles, BrokenFilesAreErrorsAndAddNothing) {
         const std::string path = folder / c.name;
         if (std::string(c.name) != "missing.obj") WriteText(path, c.content);
         maxhost::Scene scene;
-        EXPECT_NE(maxscene::ReadSceneFile(path, scene), "");
+        const std::string error = maxscene::ReadSceneFile(path, scene);
+        EXPECT_NE(error, "");
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_TRUE(scene.Nodes().empty());
     }
 }
