@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "HostText.h"
 #include "PluginHost.h"
 #include "max/SceneExport.h"
 #include "max/SceneImport.h"
-#include "quorvel/sdk/Utils.h"
 
 namespace maxhost_tool {
 
@@ -21,15 +21,6 @@ namespace {
 struct PluginsOptions {
     bool json = false;
 };
-
-std::string Utf8(const MCHAR* text) {
-    if (text == nullptr) return "";
-    try {
-        return QuorvelC_SDK_106::Utils::toUTF8(text);
-    } catch (...) {
-        return "?";
-    }
-}
 
 std::string Hex(ULONG value) {
     char text[16];

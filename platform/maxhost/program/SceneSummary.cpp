@@ -3,11 +3,12 @@
 #include <bit>
 #include <cstdio>
 
+#include "HostText.h"
+
 #include "max/IDerivedObject.h"
 #include "max/PolyObject.h"
 #include "max/Scene.h"
 #include "max/TriObject.h"
-#include "quorvel/sdk/Utils.h"
 
 namespace maxhost_tool {
 
@@ -32,14 +33,6 @@ std::string NameOf(Class_ID id) {
     char text[32];
     std::snprintf(text, sizeof text, "(0x%X, 0x%X)", unsigned(id.PartA()), unsigned(id.PartB()));
     return text;
-}
-
-std::string Utf8(const MCHAR* text) {
-    try {
-        return QuorvelC_SDK_106::Utils::toUTF8(text);
-    } catch (...) {
-        return "?";
-    }
 }
 
 ordered_json SmoothingJson(DWORD used) {
