@@ -75,7 +75,10 @@ void PrintText(const ordered_json& modules) {
                         c["superClass"].get<std::string>().c_str(), c["classId"][0].get<std::string>().c_str(),
                         c["classId"][1].get<std::string>().c_str());
             std::string extensions;
-            for (const auto& e : c["extensions"]) extensions += (extensions.empty() ? "" : " ") + e.get<std::string>();
+            for (const auto& e : c["extensions"]) {
+                if (!extensions.empty()) extensions += ' ';
+                extensions += e.get<std::string>();
+            }
             if (!extensions.empty()) std::printf(", extensions %s", extensions.c_str());
             if (c.contains("longDescription"))
                 std::printf(", \"%s\", version number %u", c["longDescription"].get<std::string>().c_str(),

@@ -82,8 +82,10 @@ ordered_json NodeJson(INode* node) {
 
 std::string Join(const ordered_json& list) {
     std::string out;
-    for (const auto& item : list)
-        out += (out.empty() ? "" : " ") + (item.is_string() ? item.get<std::string>() : item.dump());
+    for (const auto& item : list) {
+        if (!out.empty()) out += ' ';
+        out += item.is_string() ? item.get<std::string>() : item.dump();
+    }
     return out;
 }
 
