@@ -11,23 +11,20 @@ namespace {
 using Index = std::uint32_t;
 constexpr Index kNone = ~Index(0);
 
-// The corners at each vertex, as offsets and a list, and the face of each
-// corner.
+// The corners at each vertex (with their faces), as offsets and a list.
 struct VertexCorners {
+    struct Entry {
+        Index corner, face;
+    };
     std::vector<Index> start;
-    std::vector<Index> corner;
-    std::vector<Index> faceOf;
+    std::vector<Entry> entry;
 
-    VertexCorners(const PolygonList& p, Index vertexCount)
-        : start(std::size_t(vertexCount) + 1, 0), corner(p.vertex.size()), faceOf(p.vertex.size()) {
+    VertexCorners(const PolygonList& p, Index vertexCount) : start(std::size_t(vertexCount) + 1, 0), entry(p.vertex.size()) {
         for (Index v : p.vertex) ++start[v + 1];
         std::partial_sum(start.begin(), start.end(), start.begin());
         std::vector<Index> fill(start.begin(), start.end() - 1);
         for (Index f = 0; f < p.FaceCount(); ++f)
-            for (Index c = p.start[f]; c < p.start[f + 1]; ++c) {
-                corner[fill[p.vertex[c]]++] = c;
-                faceOf[c] = f;
-            }
+            for (Index c = p.start[f]; c < p.start[f + 1]; ++c) entry[fill[p.vertex[c]]++] = {c, f};
     }
     Index Count(Index v) const { return start[v + 1] - start[v]; }
 };
@@ -49,17 +46,18 @@ Index Next(const PolygonList& p, Index f, Index c) { return c + 1 < p.start[f + 
 Index Prev(const PolygonList& p, Index f, Index c) { return c > p.start[f] ? c - 1 : p.start[f + 1] - 1; }
 
 // Calls fn(g, ga, gb) for every other face g that has the edge running from
-// corner c of face f to the next corner, ga and gb being g's corners at the
-// edge's first and second vertex. Scans the corners of the endpoint that has
-// fewer of them.
-template <class Fn> void ForFacesAcross(const PolygonList& p, const VertexCorners& vc, Index f, Index c, Fn fn) {
+// corner c of face f to the next corner (only faces after f when
+// `laterOnly`), ga and gb being g's corners at the edge's first and second
+// vertex. Scans the corners of the endpoint that has fewer of them.
+template <class Fn>
+void ForFacesAcross(const PolygonList& p, const VertexCorners& vc, Index f, Index c, bool laterOnly, Fn fn) {
     const Index cn = Next(p, f, c), a = p.vertex[c], b = p.vertex[cn];
     if (a == b) return;
     const bool fromA = vc.Count(a) <= vc.Count(b);
     const Index from = fromA ? a : b, other = fromA ? b : a;
     for (Index i = vc.start[from]; i < vc.start[from + 1]; ++i) {
-        const Index k = vc.corner[i], g = vc.faceOf[k];
-        if (g == f) continue;
+        const Index k = vc.entry[i].corner, g = vc.entry[i].face;
+        if (g == f || (laterOnly && g < f)) continue;
         const Index kn = Next(p, g, k), kp = Prev(p, g, k);
         const Index ko = p.vertex[kn] == other ? kn : (p.vertex[kp] == other ? kp : kNone);
         if (ko == kNone) continue;
@@ -83,8 +81,8 @@ std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount
     for (Index f = 0; f < faces; ++f)
         for (Index c = p.start[f]; c < p.start[f + 1]; ++c) {
             const Index cn = Next(p, f, c);
-            ForFacesAcross(p, vc, f, c, [&](Index g, Index ga, Index gb) {
-                if (g > f && sameNormal(c, ga) && sameNormal(cn, gb)) sets.Join(f, g);
+            ForFacesAcross(p, vc, f, c, true, [&](Index g, Index ga, Index gb) {
+                if (sameNormal(c, ga) && sameNormal(cn, gb)) sets.Join(f, g);
             });
         }
     std::vector<Index> region(faces);
@@ -107,11 +105,11 @@ std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount
         for (Index f = 0; f < faces; ++f) regionFace[fill[region[f]]++] = f;
     }
     std::vector<Index> vertexRegionStart(std::size_t(vertexCount) + 1, 0), vertexRegion;
-    vertexRegion.reserve(vc.corner.size());
+    vertexRegion.reserve(vc.entry.size());
     for (Index v = 0; v < vertexCount; ++v) {
         const std::size_t from = vertexRegion.size();
         for (Index i = vc.start[v]; i < vc.start[v + 1]; ++i) {
-            const Index r = region[vc.faceOf[vc.corner[i]]];
+            const Index r = region[vc.entry[i].face];
             // Most vertices lie in one region: keep the list short as it grows.
             if (vertexRegion.size() == from || vertexRegion.back() != r) vertexRegion.push_back(r);
         }
@@ -139,7 +137,7 @@ std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount
             for (Index i = regionStart[r]; i < regionStart[r + 1]; ++i) {
                 const Index f = regionFace[i];
                 for (Index c = p.start[f]; c < p.start[f + 1]; ++c)
-                    ForFacesAcross(p, vc, f, c, [&](Index g, Index, Index) { used |= bit[region[g]]; });
+                    ForFacesAcross(p, vc, f, c, false, [&](Index g, Index, Index) { used |= bit[region[g]]; });
             }
         }
         bit[r] = used == kAll ? DWORD(1) : DWORD(1) << std::countr_one(used);
