@@ -173,6 +173,41 @@ TEST(SceneFiles, SaveAndReadKeepPositionsNormalsUvsAndColours) {
     }
 }
 
+// A mesh with a normal specification is written with its normals, not the
+// render normals of its smoothing groups.
+TEST(SceneFiles, WritesSpecifiedNormals) {
+    maxhost::Scene scene;
+    AddBox(scene);
+    INode* box = scene.FindNode(L"box");
+    box->SetNodeTM(0, Matrix3());
+    Mesh& mesh = static_cast<TriObject*>(box->GetObjectRef())->GetMesh();
+    mesh.SpecifyNormals();
+    MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
+    spec->SetNumFaces(mesh.getNumFaces());
+    spec->SetNumNormals(2);
+    spec->Normal(0) = Point3(0, 0, 1);
+    spec->Normal(1) = Point3(0, -1, 0);
+    for (int f = 0; f < mesh.getNumFaces(); ++f)
+        for (int c = 0; c < 3; ++c) spec->SetNormalIndex(f, c, f % 2);
+    ScratchFolder folder;
+    const std::string path = folder / "specified.glb";
+    ASSERT_EQ(maxscene::WriteSceneFile(path, scene), "");
+    Assimp::Importer importer;
+    const aiScene* file = importer.ReadFile(path, 0);
+    ASSERT_NE(file, nullptr);
+    const aiMesh* written = nullptr;
+    for (unsigned m = 0; m < file->mNumMeshes; ++m)
+        if (std::string(file->mMeshes[m]->mName.C_Str()) == "box") written = file->mMeshes[m];
+    ASSERT_NE(written, nullptr);
+    ASSERT_NE(written->mNormals, nullptr);
+    // Host +z is file +y, host -y is file +z.
+    for (unsigned f = 0; f < written->mNumFaces; ++f)
+        for (unsigned c = 0; c < 3; ++c) {
+            const aiVector3D n = written->mNormals[written->mFaces[f].mIndices[c]];
+            EXPECT_EQ(n, f % 2 == 0 ? aiVector3D(0, 1, 0) : aiVector3D(0, 0, 1)) << f;
+        }
+}
+
 TEST(SceneFiles, TransformsChangeAxesBothWays) {
     maxhost::Scene original;
     AddBox(original);
