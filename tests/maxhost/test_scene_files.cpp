@@ -9,6 +9,7 @@
 
 #include "SceneTestSupport.h"
 #include "maxscene/SceneFiles.h"
+#include "platform/maxhost/scene/AtomicOutput.h"
 
 using namespace maxhost_test;
 
@@ -276,6 +277,31 @@ TEST(SceneFiles, FailedWriteLeavesTheTargetAlone) {
     const std::string replaced = WriteText(folder / "old.glb", "precious");
     EXPECT_EQ(maxscene::WriteSceneFile(replaced, box), "");
     EXPECT_EQ(ReadText(replaced).substr(0, 4), "glTF");
+}
+
+// A writer that fails half-way leaves the old file and no scratch behind; one
+// that succeeds brings its side files along.
+TEST(SceneFiles, OutputIsRenamedIntoPlaceOnlyWhenComplete) {
+    ScratchFolder folder;
+    const std::string target = WriteText(folder / "scene.obj", "precious");
+    const auto partial = [&](const std::string& scratch) {
+        WriteText(scratch, "half a fi");
+        WriteText(std::filesystem::path(scratch).replace_extension(".mtl").string(), "side");
+        return std::string("disk full");
+    };
+    EXPECT_EQ(maxscene::WriteAtomically(target, partial), "disk full");
+    EXPECT_EQ(ReadText(target), "precious");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    const auto whole = [&](const std::string& scratch) {
+        WriteText(std::filesystem::path(scratch).replace_extension(".mtl").string(), "side");
+        WriteText(scratch, "whole");
+        return std::string();
+    };
+    EXPECT_EQ(maxscene::WriteAtomically(target, whole), "");
+    EXPECT_EQ(ReadText(target), "whole");
+    EXPECT_EQ(ReadText(folder / "scene.mtl"), "side");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
 }
 
 } // namespace
