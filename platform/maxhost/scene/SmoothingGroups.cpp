@@ -1,0 +1,150 @@
+#include "SmoothingGroups.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+
+namespace maxscene {
+
+namespace {
+
+using Index = std::uint32_t;
+constexpr Index kNone = ~Index(0);
+
+// The corners at each vertex (with their faces), as offsets and a list.
+struct VertexCorners {
+    struct Entry {
+        Index corner, face;
+    };
+    std::vector<Index> start;
+    std::vector<Entry> entry;
+
+    VertexCorners(const PolygonList& p, Index vertexCount) : start(std::size_t(vertexCount) + 1, 0), entry(p.vertex.size()) {
+        for (Index v : p.vertex) ++start[v + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        std::vector<Index> fill(start.begin(), start.end() - 1);
+        for (Index f = 0; f < p.FaceCount(); ++f)
+            for (Index c = p.start[f]; c < p.start[f + 1]; ++c) entry[fill[p.vertex[c]]++] = {c, f};
+    }
+    Index Count(Index v) const { return start[v + 1] - start[v]; }
+};
+
+struct DisjointSets {
+    std::vector<Index> parent;
+    explicit DisjointSets(Index n) : parent(n) { std::iota(parent.begin(), parent.end(), Index(0)); }
+    Index Find(Index i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    }
+    void Join(Index a, Index b) {
+        a = Find(a), b = Find(b);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    }
+};
+
+Index Next(const PolygonList& p, Index f, Index c) { return c + 1 < p.start[f + 1] ? c + 1 : p.start[f]; }
+Index Prev(const PolygonList& p, Index f, Index c) { return c > p.start[f] ? c - 1 : p.start[f + 1] - 1; }
+
+// Calls fn(g, ga, gb) for every other face g that has the edge running from
+// corner c of face f to the next corner (only faces after f when
+// `laterOnly`), ga and gb being g's corners at the edge's first and second
+// vertex. Scans the corners of the endpoint that has fewer of them.
+template <class Fn>
+void ForFacesAcross(const PolygonList& p, const VertexCorners& vc, Index f, Index c, bool laterOnly, Fn fn) {
+    const Index cn = Next(p, f, c), a = p.vertex[c], b = p.vertex[cn];
+    if (a == b) return;
+    const bool fromA = vc.Count(a) <= vc.Count(b);
+    const Index from = fromA ? a : b, other = fromA ? b : a;
+    for (Index i = vc.start[from]; i < vc.start[from + 1]; ++i) {
+        const Index k = vc.entry[i].corner, g = vc.entry[i].face;
+        if (g == f || (laterOnly && g < f)) continue;
+        const Index kn = Next(p, g, k), kp = Prev(p, g, k);
+        const Index ko = p.vertex[kn] == other ? kn : (p.vertex[kp] == other ? kp : kNone);
+        if (ko == kNone) continue;
+        fn(g, fromA ? k : ko, fromA ? ko : k);
+    }
+}
+
+} // namespace
+
+std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount, const aiVector3D* normals) {
+    const Index faces = p.FaceCount();
+    if (normals == nullptr) return std::vector<DWORD>(faces, 1);
+    const VertexCorners vc(p, vertexCount);
+
+    // Regions: faces joined across edges whose two ends carry equal normals.
+    DisjointSets sets(faces);
+    auto sameNormal = [&](Index c, Index k) {
+        const Index nc = p.source[c], nk = p.source[k];
+        return nc == nk || normals[nc] == normals[nk];
+    };
+    for (Index f = 0; f < faces; ++f)
+        for (Index c = p.start[f]; c < p.start[f + 1]; ++c) {
+            const Index cn = Next(p, f, c);
+            ForFacesAcross(p, vc, f, c, true, [&](Index g, Index ga, Index gb) {
+                if (sameNormal(c, ga) && sameNormal(cn, gb)) sets.Join(f, g);
+            });
+        }
+    std::vector<Index> region(faces);
+    Index regions = 0;
+    {
+        std::vector<Index> number(faces, kNone);
+        for (Index f = 0; f < faces; ++f) {
+            const Index root = sets.Find(f);
+            if (number[root] == kNone) number[root] = regions++;
+            region[f] = number[root];
+        }
+    }
+
+    // Faces of each region, and the distinct regions at each vertex.
+    std::vector<Index> regionStart(std::size_t(regions) + 1, 0), regionFace(faces);
+    for (Index f = 0; f < faces; ++f) ++regionStart[region[f] + 1];
+    std::partial_sum(regionStart.begin(), regionStart.end(), regionStart.begin());
+    {
+        std::vector<Index> fill(regionStart.begin(), regionStart.end() - 1);
+        for (Index f = 0; f < faces; ++f) regionFace[fill[region[f]]++] = f;
+    }
+    std::vector<Index> vertexRegionStart(std::size_t(vertexCount) + 1, 0), vertexRegion;
+    vertexRegion.reserve(vc.entry.size());
+    for (Index v = 0; v < vertexCount; ++v) {
+        const std::size_t from = vertexRegion.size();
+        for (Index i = vc.start[v]; i < vc.start[v + 1]; ++i) {
+            const Index r = region[vc.entry[i].face];
+            // Most vertices lie in one region: keep the list short as it grows.
+            if (vertexRegion.size() == from || vertexRegion.back() != r) vertexRegion.push_back(r);
+        }
+        if (vertexRegion.size() - from > 1) {
+            std::sort(vertexRegion.begin() + std::ptrdiff_t(from), vertexRegion.end());
+            vertexRegion.erase(std::unique(vertexRegion.begin() + std::ptrdiff_t(from), vertexRegion.end()), vertexRegion.end());
+        }
+        vertexRegionStart[v + 1] = static_cast<Index>(vertexRegion.size());
+    }
+
+    // Greedy bits.
+    std::vector<DWORD> bit(regions, 0);
+    constexpr DWORD kAll = ~DWORD(0);
+    for (Index r = 0; r < regions; ++r) {
+        DWORD used = 0;
+        for (Index i = regionStart[r]; i < regionStart[r + 1] && used != kAll; ++i) {
+            const Index f = regionFace[i];
+            for (Index c = p.start[f]; c < p.start[f + 1] && used != kAll; ++c) {
+                const Index v = p.vertex[c];
+                for (Index k = vertexRegionStart[v]; k < vertexRegionStart[v + 1]; ++k) used |= bit[vertexRegion[k]];
+            }
+        }
+        if (used == kAll) {
+            used = 0;
+            for (Index i = regionStart[r]; i < regionStart[r + 1]; ++i) {
+                const Index f = regionFace[i];
+                for (Index c = p.start[f]; c < p.start[f + 1]; ++c)
+                    ForFacesAcross(p, vc, f, c, false, [&](Index g, Index, Index) { used |= bit[region[g]]; });
+            }
+        }
+        bit[r] = used == kAll ? DWORD(1) : DWORD(1) << std::countr_one(used);
+    }
+    std::vector<DWORD> masks(faces);
+    for (Index f = 0; f < faces; ++f) masks[f] = bit[region[f]];
+    return masks;
+}
+
+} // namespace maxscene
