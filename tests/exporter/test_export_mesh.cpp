@@ -139,7 +139,7 @@ TEST(ExportMesh, NormalsMatchTheTextWeld) {
 TEST(GetCornerNormal, FaceInsideALargerGroupTakesThatGroupsNormal) {
     // Fan around vertex 0: faces 0 (mask 1) and 1 (mask 3) smooth together
     // (group mask 3); face 2 (mask 4) is a group of its own.
-    TriObject* object = MeshObject({Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0.5f), Point3(-1, 0, 0), Point3(0, -1, 1)},
+    TriObject* object = MeshObject({Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0.5f), Point3(-1, 0, 1), Point3(0, -1, 1)},
                                    {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}});
     Mesh& mesh = object->GetMesh();
     mesh.faces[0].setSmGroup(1);
