@@ -109,6 +109,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
     IPolyMesh* pm = geom->AddPolyMesh();
     if (pm == nullptr) throw Exception(std::string("Cannot add polymesh to the geometry"));
 
+    if (os.obj == nullptr) return;
     ConvertedObject converted;
     TriObject* tri = nullptr;
     if (os.obj->ClassID() == kTriObjectClassID) {
