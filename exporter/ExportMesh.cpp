@@ -4,6 +4,7 @@
 #include "AxisOrder.h"
 #include "CornerNormalWeld.h"
 #include "HostMeshCheck.h"
+#include "Prefault.h"
 #include "exporter/ExportRun.h"
 #include "exporter/FindProjMod.h"
 #include "max/TriObject.h"
@@ -143,6 +144,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
     const int numFaces = mesh.numFaces;
     Require(pm->ResizePositions(numVerts), name);
     Vector* positions = pm->GetPositions();
+    PrefaultForWriting(positions, sizeof(Vector) * numVerts);
     for (uint32 v = 0; v < numVerts; ++v) positions[v] = ToFileAxes(tm.PointTransform(mesh.verts[v]));
 
     bool uvs = false;
@@ -159,6 +161,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
         Require(pm->ResizeUVs(numUVs), name);
         const UVVert* source = mesh.mapVerts(1);
         Vector2* target = pm->GetUVs();
+        PrefaultForWriting(target, sizeof(Vector2) * numUVs);
         for (uint32 i = 0; i < numUVs; ++i) target[i] = Vector2(source[i].x, source[i].y);
     }
 
@@ -183,6 +186,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
     IPolyMesh::Face* uvFaces = uvs ? pm->GetUVFaces() : nullptr;
     IPolyMesh::Face* normalFaces = normals ? pm->GetNormalFaces() : nullptr;
     IPolyMesh::CageFace* cageFaces = cage != nullptr ? pm->GetCageFaces() : nullptr;
+    PrefaultForWriting(cageFaces, sizeof(IPolyMesh::CageFace) * faceCount);
     const TVFace* uvSource = uvs ? mesh.mapFaces(1) : nullptr;
     const TVFace* colorFaces = colors.empty() ? nullptr : mesh.mapFaces(0);
     const UVVert* colorVerts = colors.empty() ? nullptr : mesh.mapVerts(0);
