@@ -25,6 +25,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "sdk/FreshMemory.h"
+
 namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 namespace {
@@ -45,11 +47,13 @@ struct V3 {
 
 // Working array whose elements start uninitialised: every stage writes its
 // arrays fully before reading them, and large arrays are not zero-filled.
+// Large ones take huge pages where the system has them.
 template <class T> class Buffer {
 public:
     void Allocate(std::size_t n) {
         data_.reset(new T[n]);
         size_ = n;
+        FreshMemory::AdviseHugePages(data_.get(), n * sizeof(T));
     }
     void Free() {
         data_.reset();
