@@ -54,6 +54,8 @@ public:
         flat.positionStride = flat.normalStride = flat.texcoordStride = flat.tspaceStride = sizeof(CornerEntry);
         return true;
     }
+    // Reads only; each corner's result goes to its own entry.
+    bool IsConcurrent() const override { return true; }
     void SetTSpace(const float t[3], const float b[3], float magS, float magT, bool orientationPreserving, int f,
                    int v) override {
         CornerEntry& c = At(f, v);
