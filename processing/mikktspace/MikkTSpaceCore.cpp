@@ -8,6 +8,11 @@
 // corner angle, patch the degenerate triangles from their neighbours and
 // report one tangent space per corner.
 //
+// Work that is independent (faces, weld cells, edge buckets, groups, corner
+// results) is cut into parts that run on threads of their own; what each
+// part writes is its own, or is put together afterwards in the single-thread
+// order, so the results do not depend on the number of threads.
+//
 // Every floating-point expression keeps the operand order and precision of
 // the published algorithm so that results agree to the bit with every other
 // faithful implementation; the data structures are our own.
@@ -250,7 +255,6 @@ public:
         BuildTriangleList(firstPosition);
         Weld();
         MoveDegeneratesBack();
-        UnifyQuadOrientation();
         BuildNeighbours();
         BuildGroups();
         BuildTSpaces(thresholdCos);
@@ -273,11 +277,14 @@ private:
         tri_.Allocate(static_cast<std::size_t>(totalTris_) * 3);
         info_.Allocate(static_cast<std::size_t>(totalTris_));
         const int parts = static_cast<int>(faceParts_.size()) - 1;
-        std::vector<Box> boxes(static_cast<std::size_t>(parts));
-        std::vector<int> degenerates(static_cast<std::size_t>(parts), 0);
+        std::vector<ListCounts> counts(static_cast<std::size_t>(parts));
         RunParts(parts, [&](int p) {
+            // Kept in a local meanwhile, so that no two threads write to one
+            // cache line.
+            ListCounts own;
             ListTriangles(faceParts_[static_cast<std::size_t>(p)], faceParts_[static_cast<std::size_t>(p) + 1].face,
-                          boxes[static_cast<std::size_t>(p)], degenerates[static_cast<std::size_t>(p)]);
+                          own);
+            counts[static_cast<std::size_t>(p)] = own;
         });
         // The box is the smallest and largest of the numbers; the order in
         // which they are met changes at most the sign of a zero bound, which
@@ -289,9 +296,11 @@ private:
             if (hi < partHi) hi = partHi;
         };
         degenerateCount_ = 0;
+        halfDegenerateQuads_ = 0;
         for (int p = 0; p < parts; ++p) {
-            const Box& b = boxes[static_cast<std::size_t>(p)];
-            degenerateCount_ += degenerates[static_cast<std::size_t>(p)];
+            const Box& b = counts[static_cast<std::size_t>(p)].box;
+            degenerateCount_ += counts[static_cast<std::size_t>(p)].degenerates;
+            halfDegenerateQuads_ += counts[static_cast<std::size_t>(p)].halfDegenerateQuads;
             merge(boxLo_.x, boxHi_.x, b.lo.x, b.hi.x);
             merge(boxLo_.y, boxHi_.y, b.lo.y, b.hi.y);
             merge(boxLo_.z, boxHi_.z, b.lo.z, b.hi.z);
@@ -299,8 +308,17 @@ private:
         goodTris_ = totalTris_ - degenerateCount_;
     }
 
-    // The triangles of faces from.face up to endFace.
-    void ListTriangles(const FacePart& from, int endFace, Box& box, int& degenerates) {
+    struct ListCounts {
+        Box box;
+        int degenerates = 0;
+        int halfDegenerateQuads = 0;
+    };
+
+    // The triangles of faces from.face up to endFace. The two halves of a
+    // quad are settled together: exactly one degenerate marks both for
+    // patching, two healthy ones get one orientation.
+    void ListTriangles(const FacePart& from, int endFace, ListCounts& counts) {
+        Box& box = counts.box;
         int slot = from.slot, t = from.triangle;
         for (int f = from.face; f < endFace; ++f) {
             const int n = src_.GetNumVerticesOfFace(f);
@@ -318,7 +336,7 @@ private:
                 if (t > 0) box.Add(c_.Position(slot + a));
                 box.Add(c_.Position(slot + b));
                 box.Add(c_.Position(slot + cc));
-                if (Derive(ti, slot + a, slot + b, slot + cc)) ++degenerates;
+                if (Derive(ti, slot + a, slot + b, slot + cc)) ++counts.degenerates;
                 ++t;
             };
             if (n == 3) {
@@ -347,6 +365,7 @@ private:
                     put(0, 1, 3);
                     put(1, 2, 3);
                 }
+                if (SettleQuad(t - 2)) ++counts.halfDegenerateQuads;
             }
             slot += n;
         }
@@ -446,14 +465,20 @@ private:
                 table[static_cast<std::size_t>(next[cellOf[static_cast<std::size_t>(i)]]++)] = i;
         });
 
-        // Cells share no entry: threads take the next cell until none is left.
-        std::atomic<int> nextCell{0};
+        // Cells share no entry. Threads take the next run of neighbouring
+        // cells until none is left (neighbouring cells write to neighbouring
+        // entries, which one thread then writes alone).
+        constexpr int kCellRun = 8;
+        std::atomic<int> nextRun{0};
         RunParts(parts, [&](int) {
             std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
             std::vector<WeldCorner> cell(static_cast<std::size_t>(largest));
-            for (;;) {
-                const int k = nextCell.fetch_add(1, std::memory_order_relaxed);
-                if (k >= kGridCells) break;
+            for (int k = 0, end = 0;; ++k) {
+                if (k == end) {
+                    k = nextRun.fetch_add(kCellRun, std::memory_order_relaxed);
+                    if (k >= kGridCells) break;
+                    end = std::min(kGridCells, k + kCellRun);
+                }
                 const int begin = cellStart[static_cast<std::size_t>(k)];
                 const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
                 if (count < 2) continue;
@@ -473,6 +498,7 @@ private:
     // Splits [left, right] at the midpoint of its bounding box's largest axis
     // until the midpoint no longer separates anything, then welds pairwise.
     // cell holds the rest of the cell's corners, by place in the cell's list.
+
     void WeldRange(WeldVertex* v, const WeldCorner* cell, int left, int right) {
         float mn[3], mx[3];
         for (int c = 0; c < 3; ++c)
@@ -544,20 +570,6 @@ private:
     }
 
     void MoveDegeneratesBack() {
-        // Quads with exactly one degenerate half are patched specially later.
-        for (int t = 0; t < totalTris_ - 1;) {
-            TriInfo& a = info_[static_cast<std::size_t>(t)];
-            TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
-            if (a.tspaceOffset == b.tspaceOffset) {
-                if (((a.flags & kDegenerate) != 0) != ((b.flags & kDegenerate) != 0)) {
-                    a.flags |= kQuadOneDegenerate;
-                    b.flags |= kQuadOneDegenerate;
-                }
-                t += 2;
-            } else {
-                ++t;
-            }
-        }
         // Good triangles keep their order and move to the front.
         int nextGood = 1;
         for (int t = 0; t < goodTris_; ++t) {
@@ -584,25 +596,25 @@ private:
         return area < 0 ? -area : area;
     }
 
-    // The two halves of a healthy quad get one orientation.
-    void UnifyQuadOrientation() {
-        for (int t = 0; t < goodTris_ - 1;) {
-            TriInfo& a = info_[static_cast<std::size_t>(t)];
-            TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
-            if (a.tspaceOffset != b.tspaceOffset) {
-                ++t;
-                continue;
-            }
-            if (((a.flags | b.flags) & kDegenerate) == 0 &&
-                ((a.flags & kOrientPreserving) != 0) != ((b.flags & kOrientPreserving) != 0)) {
-                const bool keepFirst = (b.flags & kGroupWithAny) != 0 || TexArea(t) >= TexArea(t + 1);
-                TriInfo& from = keepFirst ? a : b;
-                TriInfo& to = keepFirst ? b : a;
-                to.flags =
-                    static_cast<std::uint8_t>((to.flags & ~kOrientPreserving) | (from.flags & kOrientPreserving));
-            }
-            t += 2;
+    // Triangles t and t + 1, the halves of one quad: with exactly one of
+    // them degenerate both are marked (the healthy half is patched specially
+    // later) and true is returned; two healthy halves get one orientation.
+    bool SettleQuad(int t) {
+        TriInfo& a = info_[static_cast<std::size_t>(t)];
+        TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
+        const bool aDegenerate = (a.flags & kDegenerate) != 0, bDegenerate = (b.flags & kDegenerate) != 0;
+        if (aDegenerate != bDegenerate) {
+            a.flags |= kQuadOneDegenerate;
+            b.flags |= kQuadOneDegenerate;
+            return true;
         }
+        if (!aDegenerate && ((a.flags & kOrientPreserving) != 0) != ((b.flags & kOrientPreserving) != 0)) {
+            const bool keepFirst = (b.flags & kGroupWithAny) != 0 || TexArea(t) >= TexArea(t + 1);
+            TriInfo& from = keepFirst ? a : b;
+            TriInfo& to = keepFirst ? b : a;
+            to.flags = static_cast<std::uint8_t>((to.flags & ~kOrientPreserving) | (from.flags & kOrientPreserving));
+        }
+        return false;
     }
 
     // --- neighbours ---------------------------------------------------------
@@ -644,77 +656,113 @@ private:
         // Bucket sizes, then bucket starts; filling moves each start to its
         // bucket's end, so bucket v ends up as [edge[v - 1], edge[v]). Both
         // arrays live in the spare buffers (slots and good entries are at
-        // most the entries). Each thread owns the buckets of one range of
-        // smaller indices: it reads every edge and keeps those of its range.
+        // most the entries). With several threads the smaller indices are cut
+        // into one range per thread: the edges are first listed range by
+        // range (in a third array), then each thread buckets and pairs the
+        // edges of its own range.
         int* edge = spareA_.Data();
         int* bucketed = spareB_.Data();
         const int parts = Parts(count);
         const int width = (slotCount_ + parts - 1) / parts;
-        struct Range {
-            int begin, end; // smaller indices
-            int edges = 0, largest = -1, inLargest = 0;
+        // Per chunk of edges and range: how many, then where the next goes.
+        std::vector<int> next(static_cast<std::size_t>(parts) * static_cast<std::size_t>(parts), 0);
+        struct Largest {
+            int lo = -1, count = 0;
         };
-        std::vector<Range> ranges(static_cast<std::size_t>(parts));
-        RunParts(parts, [&](int p) {
-            Range& r = ranges[static_cast<std::size_t>(p)];
-            r.begin = static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{p} * width));
-            r.end = static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{r.begin} + width));
-            std::fill(edge + r.begin, edge + r.end, 0);
-            for (int e = 0; e < count; ++e) {
+        std::vector<Largest> largestOf(static_cast<std::size_t>(parts));
+        // Threads count in arrays of their own and copy them out at the end,
+        // so that no two of them write to one cache line meanwhile.
+        RunParts(parts, [&](int c) {
+            std::vector<int> n(static_cast<std::size_t>(parts), 0);
+            Largest l;
+            for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
-                if (lo < r.begin || lo >= r.end) continue;
-                ++edge[static_cast<std::size_t>(lo)];
-                ++r.edges;
-                if (lo > r.largest) {
-                    r.largest = lo;
-                    r.inLargest = 1;
-                } else if (lo == r.largest) {
-                    ++r.inLargest;
+                ++n[static_cast<std::size_t>(lo / width)];
+                if (lo > l.lo) {
+                    l.lo = lo;
+                    l.count = 1;
+                } else if (lo == l.lo) {
+                    ++l.count;
                 }
             }
+            std::copy(n.begin(), n.end(), next.begin() + static_cast<std::ptrdiff_t>(c) * parts);
+            largestOf[static_cast<std::size_t>(c)] = l;
         });
+        std::vector<int> rangeStart(static_cast<std::size_t>(parts) + 1);
+        for (int r = 0, sum = 0; r <= parts; ++r) {
+            rangeStart[static_cast<std::size_t>(r)] = sum;
+            for (int c = 0; c < parts && r < parts; ++c) {
+                int& at =
+                    next[static_cast<std::size_t>(c) * static_cast<std::size_t>(parts) + static_cast<std::size_t>(r)];
+                const int n = at;
+                at = sum;
+                sum += n;
+            }
+        }
         int largest = -1, inLargest = 0;
-        std::vector<int> rangeStart(static_cast<std::size_t>(parts));
-        for (int p = 0, sum = 0; p < parts; ++p) {
-            const Range& r = ranges[static_cast<std::size_t>(p)];
-            rangeStart[static_cast<std::size_t>(p)] = sum;
-            sum += r.edges;
-            if (r.edges > 0) {
-                largest = r.largest;
-                inLargest = r.inLargest;
+        for (const Largest& l : largestOf) {
+            if (l.lo > largest) {
+                largest = l.lo;
+                inLargest = l.count;
+            } else if (l.lo == largest) {
+                inLargest += l.count;
             }
         }
         std::vector<int> lastRun;
         if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
 
-        RunParts(parts, [&](int p) {
-            const Range& r = ranges[static_cast<std::size_t>(p)];
-            for (int v = r.begin, sum = rangeStart[static_cast<std::size_t>(p)]; v < r.end; ++v) {
-                const int n = edge[static_cast<std::size_t>(v)];
-                edge[static_cast<std::size_t>(v)] = sum;
-                sum += n;
+        Buffer<int> ranged; // the edges range by range
+        if (parts > 1) {
+            ranged.Allocate(static_cast<std::size_t>(count));
+            RunParts(parts, [&](int c) {
+                std::vector<int> n(next.begin() + static_cast<std::ptrdiff_t>(c) * parts,
+                                   next.begin() + static_cast<std::ptrdiff_t>(c + 1) * parts);
+                for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
+                    int lo, hi;
+                    EdgeKeys(e, lo, hi);
+                    ranged[static_cast<std::size_t>(n[static_cast<std::size_t>(lo / width)]++)] = e;
+                }
+            });
+        }
+        RunParts(parts, [&](int r) {
+            const int begin = static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{r} * width));
+            const int end = static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{begin} + width));
+            const int first = rangeStart[static_cast<std::size_t>(r)];
+            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - first;
+            auto edgeAt = [&](int k) { return parts > 1 ? ranged[static_cast<std::size_t>(first + k)] : k; };
+            std::fill(edge + begin, edge + end, 0);
+            for (int k = 0; k < n; ++k) {
+                int lo, hi;
+                EdgeKeys(edgeAt(k), lo, hi);
+                ++edge[static_cast<std::size_t>(lo)];
             }
-            for (int e = 0; e < count && r.edges > 0; ++e) {
+            for (int v = begin, sum = first; v < end; ++v) {
+                const int size = edge[static_cast<std::size_t>(v)];
+                edge[static_cast<std::size_t>(v)] = sum;
+                sum += size;
+            }
+            for (int k = 0; k < n; ++k) {
+                const int e = edgeAt(k);
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
-                if (lo < r.begin || lo >= r.end) continue;
                 bucketed[static_cast<std::size_t>(edge[static_cast<std::size_t>(lo)]++)] = e;
             }
             std::vector<SortedEdge> run;
-            const int last = std::min(r.end, largest + 1);
-            for (int v = r.begin; v < last; ++v) {
-                const int b = v > r.begin ? edge[static_cast<std::size_t>(v) - 1] : rangeStart[static_cast<std::size_t>(p)];
-                const int n = edge[static_cast<std::size_t>(v)] - b;
-                if (n == 0 || (v == largest && !lastRun.empty())) continue;
+            for (int v = begin, last = std::min(end, largest + 1); v < last; ++v) {
+                const int b = v > begin ? edge[static_cast<std::size_t>(v) - 1] : first;
+                const int size = edge[static_cast<std::size_t>(v)] - b;
+                if (size == 0 || (v == largest && !lastRun.empty())) continue;
                 run.clear();
-                for (int k = 0; k < n; ++k) {
+                for (int k = 0; k < size; ++k) {
                     const int e = bucketed[static_cast<std::size_t>(b + k)];
                     int lo, hi;
                     EdgeKeys(e, lo, hi);
                     run.push_back({lo, hi, e / 3});
                 }
-                if (n > 1)
+                // (larger index, triangle) tells every edge of a run apart,
+                // so the order in which a bucket was filled does not matter.
+                if (size > 1)
                     std::sort(run.begin(), run.end(), [](const SortedEdge& x, const SortedEdge& y) {
                         return x.hi != y.hi ? x.hi < y.hi : x.tri < y.tri;
                     });
@@ -1004,8 +1052,10 @@ private:
         const int parts = Parts(groups);
         std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
         RunParts(parts, [&](int p) {
+            std::vector<PendingStore> own;
             SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
-                           parts > 1 ? &pending[static_cast<std::size_t>(p)] : nullptr);
+                           parts > 1 ? &own : nullptr);
+            pending[static_cast<std::size_t>(p)] = std::move(own);
         });
         for (const std::vector<PendingStore>& list : pending)
             for (const PendingStore& store : list)
@@ -1165,7 +1215,7 @@ private:
         }
         // The good half of a quad hands its space to the corner the degenerate
         // half alone had, from the corner at the same position.
-        for (int t = 0; t < goodTris_; ++t) {
+        for (int t = 0; t < goodTris_ && halfDegenerateQuads_ > 0; ++t) {
             const TriInfo& ti = info_[static_cast<std::size_t>(t)];
             if ((ti.flags & kQuadOneDegenerate) == 0) continue;
             const int used = (1 << ti.faceCorner[0]) | (1 << ti.faceCorner[1]) | (1 << ti.faceCorner[2]);
@@ -1224,8 +1274,9 @@ private:
     int goodTris_ = 0;
     V3 boxLo_{}, boxHi_{}; // bounding box of the triangle list's positions
     int degenerateCount_ = 0;
+    int halfDegenerateQuads_ = 0; // quads with exactly one degenerate half
 
-    Buffer<int> tri_;              // welded corner slot of each triangle corner
+    Buffer<int> tri_; // welded corner slot of each triangle corner
     Buffer<TriInfo> info_;
     std::vector<Group> groups_;
     // Two arrays of one int per triangle-list entry, reused from stage to
