@@ -99,6 +99,12 @@ public:
           uv_(static_cast<const unsigned char*>(f.texcoord)), uvStride_(f.texcoordStride) {}
 
     V3 Position(int s) const { return Load3(pos_ + static_cast<std::size_t>(s) * posStride_); }
+    // Asks the cache for slot s's values ahead of their use.
+    void Prefetch(int s) const {
+        __builtin_prefetch(pos_ + static_cast<std::size_t>(s) * posStride_);
+        __builtin_prefetch(nrm_ + static_cast<std::size_t>(s) * nrmStride_);
+        __builtin_prefetch(uv_ + static_cast<std::size_t>(s) * uvStride_);
+    }
     V3 Normal(int s) const { return Load3(nrm_ + static_cast<std::size_t>(s) * nrmStride_); }
     // The third texture component is 1, as in the published algorithm; it only
     // ever enters differences and equality tests.
@@ -220,19 +226,10 @@ struct WeldCorner {
     return static_cast<int>(cell);
 }
 
-// Work is split into parts of at least this many items (faces, entries,
-// edges or groups), so that small meshes stay on one thread.
-constexpr int kMinPart = 1024;
-
 // First face of a part of the face list, with its first triangle and slot.
 struct FacePart {
     int face, triangle, slot;
 };
-
-// Part `part` of `parts` equal parts of [0, n): its first element.
-inline int PartBegin(int n, int parts, int part) {
-    return static_cast<int>(static_cast<std::int64_t>(n) * part / parts);
-}
 
 // Bounding box of the numbers seen; a component that saw none has lo > hi.
 struct Box {
@@ -263,8 +260,8 @@ public:
     }
 
 private:
-    // Parts for work on n items: one per thread, each of at least kMinPart.
-    int Parts(int n) const { return std::max(1, std::min(threads_, n / kMinPart)); }
+    // Parts for work on n items (faces, entries, edges or groups).
+    int Parts(int n) const { return PartsFor(n, threads_); }
 
     // --- triangles -------------------------------------------------------
     // Lists the triangles with their corner slots, marks the degenerate ones
@@ -482,7 +479,12 @@ private:
                 const int begin = cellStart[static_cast<std::size_t>(k)];
                 const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
                 if (count < 2) continue;
+                // The cell's corners lie far apart: fetch a few ahead.
+                constexpr int kAhead = 8;
                 for (int e = 0; e < count; ++e) {
+                    if (e + kAhead < count)
+                        c_.Prefetch(
+                            tri_[static_cast<std::size_t>(table[static_cast<std::size_t>(begin + e + kAhead)])]);
                     const int i = table[static_cast<std::size_t>(begin + e)];
                     const int slot = tri_[static_cast<std::size_t>(i)];
                     const V3 p = c_.Position(slot);
@@ -1301,7 +1303,7 @@ bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold, int 
         // from several at once; each part's triangles and slots are counted
         // on its own thread.
         const int faceCount = source.GetNumFaces();
-        const int parts = source.IsConcurrent() ? std::max(1, std::min(threads, faceCount / kMinPart)) : 1;
+        const int parts = source.IsConcurrent() ? PartsFor(faceCount, threads) : 1;
         std::vector<FacePart> faceParts(static_cast<std::size_t>(parts) + 1, FacePart{0, 0, 0});
         std::vector<std::int64_t> partTriangles(static_cast<std::size_t>(parts), 0),
             partSlots(static_cast<std::size_t>(parts), 0);

@@ -12,6 +12,20 @@ namespace mikktspace {
 // hardware's thread count (at least 1).
 int ThreadSetting();
 
+// Work is cut into parts of at least this many items, so that small meshes
+// stay on one thread.
+constexpr int kMinPartItems = 1024;
+
+// Parts for work on `items` items with up to `threads` threads: one per
+// thread, each of at least kMinPartItems items, and at least one.
+inline int PartsFor(long long items, int threads) {
+    const long long most = items / kMinPartItems;
+    return static_cast<int>(most < 1 ? 1 : (most < threads ? most : threads));
+}
+
+// Part `part` of `parts` equal parts of [0, n): its first item.
+inline int PartBegin(int n, int parts, int part) { return static_cast<int>(static_cast<long long>(n) * part / parts); }
+
 // Runs job(part) for every part in 0 .. parts-1, each part on a thread of its
 // own (part 0 on the caller's), and returns when all have ended. A part whose
 // thread cannot be started runs on the caller's thread instead. When parts
