@@ -900,7 +900,7 @@ private:
 
     void BuildGroups() {
         members_ = spareA_.Data(); // good entries are at most the entries
-        groups_.reserve(static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
+        FreshMemory::Reserve(groups_, static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
         int offset = 0;
         for (int f = 0; f < goodTris_; ++f)
             for (int i = 0; i < 3; ++i) {
@@ -1337,6 +1337,7 @@ bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold, int 
         FlatCorners flat;
         std::vector<float> gathered;
         if (!source.GetFlatCorners(flat)) {
+            FreshMemory::Reserve(gathered, static_cast<std::size_t>(slots) * 8);
             gathered.resize(static_cast<std::size_t>(slots) * 8);
             std::size_t s = 0;
             for (int f = 0; f < faceCount; ++f) {
