@@ -666,56 +666,33 @@ private:
         int* bucketed = spareB_.Data();
         const int parts = Parts(count);
         const int width = (slotCount_ + parts - 1) / parts;
-        // Per chunk of edges and range: how many, then where the next goes.
-        std::vector<int> next(static_cast<std::size_t>(parts) * static_cast<std::size_t>(parts), 0);
-        struct Largest {
-            int lo = -1, count = 0;
-        };
-        std::vector<Largest> largestOf(static_cast<std::size_t>(parts));
-        // Threads count in arrays of their own and copy them out at the end,
-        // so that no two of them write to one cache line meanwhile.
-        RunParts(parts, [&](int c) {
-            std::vector<int> n(static_cast<std::size_t>(parts), 0);
-            Largest l;
-            for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
-                int lo, hi;
-                EdgeKeys(e, lo, hi);
-                ++n[static_cast<std::size_t>(lo / width)];
-                if (lo > l.lo) {
-                    l.lo = lo;
-                    l.count = 1;
-                } else if (lo == l.lo) {
-                    ++l.count;
-                }
-            }
-            std::copy(n.begin(), n.end(), next.begin() + static_cast<std::ptrdiff_t>(c) * parts);
-            largestOf[static_cast<std::size_t>(c)] = l;
-        });
-        std::vector<int> rangeStart(static_cast<std::size_t>(parts) + 1);
-        for (int r = 0, sum = 0; r <= parts; ++r) {
-            rangeStart[static_cast<std::size_t>(r)] = sum;
-            for (int c = 0; c < parts && r < parts; ++c) {
-                int& at =
-                    next[static_cast<std::size_t>(c) * static_cast<std::size_t>(parts) + static_cast<std::size_t>(r)];
-                const int n = at;
-                at = sum;
-                sum += n;
-            }
-        }
-        int largest = -1, inLargest = 0;
-        for (const Largest& l : largestOf) {
-            if (l.lo > largest) {
-                largest = l.lo;
-                inLargest = l.count;
-            } else if (l.lo == largest) {
-                inLargest += l.count;
-            }
-        }
-        std::vector<int> lastRun;
-        if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
-
+        std::vector<int> rangeStart(static_cast<std::size_t>(parts) + 1, 0);
+        rangeStart[static_cast<std::size_t>(parts)] = count;
         Buffer<int> ranged; // the edges range by range
         if (parts > 1) {
+            // Per chunk of edges and range: how many, then where the next
+            // goes. Threads count in arrays of their own and copy them out at
+            // the end, so that no two of them write to one cache line.
+            std::vector<int> next(static_cast<std::size_t>(parts) * static_cast<std::size_t>(parts), 0);
+            RunParts(parts, [&](int c) {
+                std::vector<int> n(static_cast<std::size_t>(parts), 0);
+                for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
+                    int lo, hi;
+                    EdgeKeys(e, lo, hi);
+                    ++n[static_cast<std::size_t>(lo / width)];
+                }
+                std::copy(n.begin(), n.end(), next.begin() + static_cast<std::ptrdiff_t>(c) * parts);
+            });
+            for (int r = 0, sum = 0; r < parts; ++r) {
+                rangeStart[static_cast<std::size_t>(r)] = sum;
+                for (int c = 0; c < parts; ++c) {
+                    int& at = next[static_cast<std::size_t>(c) * static_cast<std::size_t>(parts) +
+                                   static_cast<std::size_t>(r)];
+                    const int n = at;
+                    at = sum;
+                    sum += n;
+                }
+            }
             ranged.Allocate(static_cast<std::size_t>(count));
             RunParts(parts, [&](int c) {
                 std::vector<int> n(next.begin() + static_cast<std::ptrdiff_t>(c) * parts,
@@ -727,25 +704,56 @@ private:
                 }
             });
         }
+        auto edgeOfRange = [&](int r, int k) {
+            return parts > 1 ? ranged[static_cast<std::size_t>(rangeStart[static_cast<std::size_t>(r)] + k)] : k;
+        };
+        auto rangeBegin = [&](int r) {
+            return static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{r} * width));
+        };
+
+        // Bucket sizes, and each range's largest smaller index and its edges.
+        struct Largest {
+            int lo = -1, count = 0;
+        };
+        std::vector<Largest> largestOf(static_cast<std::size_t>(parts));
         RunParts(parts, [&](int r) {
-            const int begin = static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{r} * width));
-            const int end = static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{begin} + width));
-            const int first = rangeStart[static_cast<std::size_t>(r)];
-            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - first;
-            auto edgeAt = [&](int k) { return parts > 1 ? ranged[static_cast<std::size_t>(first + k)] : k; };
+            const int begin = rangeBegin(r), end = rangeBegin(r + 1);
+            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - rangeStart[static_cast<std::size_t>(r)];
             std::fill(edge + begin, edge + end, 0);
+            Largest l;
             for (int k = 0; k < n; ++k) {
                 int lo, hi;
-                EdgeKeys(edgeAt(k), lo, hi);
+                EdgeKeys(edgeOfRange(r, k), lo, hi);
                 ++edge[static_cast<std::size_t>(lo)];
+                if (lo > l.lo) {
+                    l.lo = lo;
+                    l.count = 1;
+                } else if (lo == l.lo) {
+                    ++l.count;
+                }
             }
+            largestOf[static_cast<std::size_t>(r)] = l;
+        });
+        int largest = -1, inLargest = 0;
+        for (const Largest& l : largestOf)
+            if (l.lo >= 0) {
+                largest = l.lo;
+                inLargest = l.count;
+            }
+        std::vector<int> lastRun;
+        if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
+
+        RunParts(parts, [&](int r) {
+            const int begin = rangeBegin(r), end = rangeBegin(r + 1);
+            const int first = rangeStart[static_cast<std::size_t>(r)];
+            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - first;
             for (int v = begin, sum = first; v < end; ++v) {
                 const int size = edge[static_cast<std::size_t>(v)];
                 edge[static_cast<std::size_t>(v)] = sum;
                 sum += size;
             }
             for (int k = 0; k < n; ++k) {
-                const int e = edgeAt(k);
+                const int e = edgeOfRange(r, k);
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
                 bucketed[static_cast<std::size_t>(edge[static_cast<std::size_t>(lo)]++)] = e;
