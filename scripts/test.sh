@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and tests twice: an optimised Release build, and a Debug build under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# Builds and tests: an optimised Release build, a Debug build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the SDK with the
+# tangent tests (the threaded code) under ThreadSanitizer. Exits non-zero on
+# any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -22,6 +24,7 @@ run() { # name, extra cmake arguments...
 
 run release -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON
 run asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON
+run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON
 
 if ((status)); then echo "FAILED: see the test output above" >&2; fi
 exit $status

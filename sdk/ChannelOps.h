@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "quorvel/sdk/Types.h"
+#include "sdk/FreshMemory.h"
 
 namespace QuorvelC_SDK_106::ChannelOps {
 
@@ -30,6 +31,7 @@ template <class T> bool Reserve(std::vector<T>& channel, uint32 n) noexcept {
 
 template <class T> bool Resize(std::vector<T>& channel, uint32 n) noexcept {
     try {
+        if (n > channel.size()) FreshMemory::Reserve(channel, n);
         channel.resize(n);
         return true;
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "processing/mikktspace/CornerArrays.h"
 #include "processing/mikktspace/MikkTSpaceCore.h"
 #include "processing/mikktspace/TexelSizeAverage.h"
+#include "processing/mikktspace/WorkerThreads.h"
 #include "quorvel/HostString.h"
 #include "sdk/ErrorText.h"
 #include "sdk/LittleEndian.h"
@@ -56,6 +57,8 @@ public:
         flat.positionStride = flat.normalStride = flat.texcoordStride = flat.tspaceStride = sizeof(CornerEntry);
         return true;
     }
+    // Reads only; each corner's result goes to its own entry.
+    bool IsConcurrent() const override { return true; }
     void SetTSpace(const float t[3], const float b[3], float magS, float magT, bool orientationPreserving, int f,
                    int v) override {
         CornerEntry& c = At(f, v);
@@ -104,6 +107,29 @@ void Require(bool ok) {
     if (!ok) throw Exception("Tangent basis: out of memory while storing the result");
 }
 
+// The tangent and binormal channel entries and faces of face j (a corner's
+// entries follow the default entry 0).
+void WriteFace(const CornerArrays& arrays, uint32 j, bool storeMagnitudes, float rw, float rh, float scale,
+               Vector* tangents, Vector* binormals, IPolyMesh::Face* tangentFaces, IPolyMesh::Face* binormalFaces) {
+    const FaceEntry& f = arrays.faces[j];
+    IPolyMesh::Face face;
+    face.SetQuad(f.cornerCount == 4);
+    for (uint32 l = 0; l < f.cornerCount; ++l) {
+        const CornerEntry& c = arrays.corners[f.firstCorner + l];
+        Vector t = c.tangent, b = c.bitangent;
+        if (storeMagnitudes) {
+            const float ft = (rw * c.magS) / scale, fb = (rh * c.magT) / scale;
+            t = Vector(t.x * ft, t.y * ft, t.z * ft);
+            b = Vector(b.x * fb, b.y * fb, b.z * fb);
+        }
+        tangents[f.firstCorner + l + 1] = t;
+        binormals[f.firstCorner + l + 1] = b;
+        face.SetIndex(l, f.firstCorner + l + 1);
+    }
+    tangentFaces[f.positionFace] = face;
+    binormalFaces[f.positionFace] = face;
+}
+
 // The tangent basis of a mesh that has positions and position faces. result
 // receives the magnitude result as soon as it is known.
 void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result) {
@@ -149,25 +175,17 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
         result = std::max(a > 0 ? scale / a : 1.0f, 1.0f);
     }
 
+    // Each face writes its own corners' entries: parts of the face list are
+    // written on threads of their own.
     const float rw = 1.0f / static_cast<float>(w), rh = 1.0f / static_cast<float>(h);
-    for (const FaceEntry& f : arrays.faces) {
-        IPolyMesh::Face face;
-        face.SetQuad(f.cornerCount == 4);
-        for (uint32 l = 0; l < f.cornerCount; ++l) {
-            const CornerEntry& c = arrays.corners[f.firstCorner + l];
-            Vector t = c.tangent, b = c.bitangent;
-            if (storeMagnitudes) {
-                const float ft = (rw * c.magS) / scale, fb = (rh * c.magT) / scale;
-                t = Vector(t.x * ft, t.y * ft, t.z * ft);
-                b = Vector(b.x * fb, b.y * fb, b.z * fb);
-            }
-            tangents[f.firstCorner + l + 1] = t;
-            binormals[f.firstCorner + l + 1] = b;
-            face.SetIndex(l, f.firstCorner + l + 1);
-        }
-        tangentFaces[f.positionFace] = face;
-        binormalFaces[f.positionFace] = face;
-    }
+    const int parts = mikktspace::PartsFor(faceCount, mikktspace::ThreadSetting());
+    mikktspace::RunParts(parts, [&](int p) {
+        const int first = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p);
+        const int end = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p + 1);
+        for (int j = first; j < end; ++j)
+            WriteFace(arrays, static_cast<uint32>(j), storeMagnitudes, rw, rh, scale, tangents, binormals, tangentFaces,
+                      binormalFaces);
+    });
 }
 
 // --- conversions -------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sdk/FreshMemory.h"
+
 namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 
@@ -41,7 +43,9 @@ void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& ou
 
     // One pass checks each index just before it is used and writes every
     // entry once.
+    FreshMemory::Reserve(out.corners, static_cast<std::size_t>(cornerCount));
     out.corners.resize(static_cast<std::size_t>(cornerCount));
+    FreshMemory::Reserve(out.faces, faceCount);
     out.faces.resize(faceCount);
     CornerEntry* corner = out.corners.data();
     FaceEntry* face = out.faces.data();

@@ -8,12 +8,18 @@
 // corner angle, patch the degenerate triangles from their neighbours and
 // report one tangent space per corner.
 //
+// Work that is independent (faces, weld cells, edge buckets, groups, corner
+// results) is cut into parts that run on threads of their own; what each
+// part writes is its own, or is put together afterwards in the single-thread
+// order, so the results do not depend on the number of threads.
+//
 // Every floating-point expression keeps the operand order and precision of
 // the published algorithm so that results agree to the bit with every other
 // faithful implementation; the data structures are our own.
 #include "MikkTSpaceCore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -24,6 +30,9 @@
 #include <new>
 #include <stdexcept>
 #include <vector>
+
+#include "WorkerThreads.h"
+#include "sdk/FreshMemory.h"
 
 namespace QuorvelC_SDK_106 {
 namespace mikktspace {
@@ -37,6 +46,7 @@ enum : std::uint8_t {
     kQuadOneDegenerate = 2,
     kGroupWithAny = 4,
     kOrientPreserving = 8,
+    kInQuad = 16, // one of the two triangles of a quad
 };
 
 struct V3 {
@@ -45,11 +55,13 @@ struct V3 {
 
 // Working array whose elements start uninitialised: every stage writes its
 // arrays fully before reading them, and large arrays are not zero-filled.
+// Large ones take huge pages where the system has them.
 template <class T> class Buffer {
 public:
     void Allocate(std::size_t n) {
         data_.reset(new T[n]);
         size_ = n;
+        FreshMemory::AdviseHugePages(data_.get(), n * sizeof(T));
     }
     void Free() {
         data_.reset();
@@ -87,6 +99,12 @@ public:
           uv_(static_cast<const unsigned char*>(f.texcoord)), uvStride_(f.texcoordStride) {}
 
     V3 Position(int s) const { return Load3(pos_ + static_cast<std::size_t>(s) * posStride_); }
+    // Asks the cache for slot s's values ahead of their use.
+    void Prefetch(int s) const {
+        __builtin_prefetch(pos_ + static_cast<std::size_t>(s) * posStride_);
+        __builtin_prefetch(nrm_ + static_cast<std::size_t>(s) * nrmStride_);
+        __builtin_prefetch(uv_ + static_cast<std::size_t>(s) * uvStride_);
+    }
     V3 Normal(int s) const { return Load3(nrm_ + static_cast<std::size_t>(s) * nrmStride_); }
     // The third texture component is 1, as in the published algorithm; it only
     // ever enters differences and equality tests.
@@ -208,18 +226,32 @@ struct WeldCorner {
     return static_cast<int>(cell);
 }
 
+// First face of a part of the face list, with its first triangle and slot.
+struct FacePart {
+    int face, triangle, slot;
+};
+
+// Bounding box of the numbers seen; a component that saw none has lo > hi.
+struct Box {
+    static constexpr float kInf = std::numeric_limits<float>::infinity();
+    V3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
+    void Add(const V3& p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+};
+
 class Generator {
 public:
     Generator(MikkTSpaceSource& src, const FlatCorners& flat, const Corners& corners, int faceCount, int triangleCount,
-              int slotCount)
-        : src_(src), flat_(flat), c_(corners), faceCount_(faceCount), totalTris_(triangleCount), slotCount_(slotCount) {
-    }
+              int slotCount, int threads, std::vector<FacePart> faceParts)
+        : src_(src), flat_(flat), c_(corners), faceCount_(faceCount), totalTris_(triangleCount), slotCount_(slotCount),
+          threads_(threads), faceParts_(std::move(faceParts)) {}
 
     void Run(float thresholdCos, const V3& firstPosition) {
         BuildTriangleList(firstPosition);
         Weld();
         MoveDegeneratesBack();
-        UnifyQuadOrientation();
         BuildNeighbours();
         BuildGroups();
         BuildTSpaces(thresholdCos);
@@ -228,35 +260,80 @@ public:
     }
 
 private:
+    // Parts for work on n items (faces, entries, edges or groups).
+    int Parts(int n) const { return PartsFor(n, threads_); }
+
     // --- triangles -------------------------------------------------------
     // Lists the triangles with their corner slots, marks the degenerate ones
     // and derives the others' tangent directions. Everything here depends only
     // on corner values, which welding keeps, so it reads the slots directly.
     // It also takes the bounding box of the list's positions for the weld,
-    // starting from firstPosition in place of the first entry's.
+    // starting from firstPosition in place of the first entry's. Each part of
+    // the face list is done on its own thread.
     void BuildTriangleList(const V3& firstPosition) {
         tri_.Allocate(static_cast<std::size_t>(totalTris_) * 3);
         info_.Allocate(static_cast<std::size_t>(totalTris_));
-        degenerateCount_ = 0;
+        const int parts = static_cast<int>(faceParts_.size()) - 1;
+        std::vector<ListCounts> counts(static_cast<std::size_t>(parts));
+        RunParts(parts, [&](int p) {
+            // Kept in a local meanwhile, so that no two threads write to one
+            // cache line.
+            ListCounts own;
+            ListTriangles(faceParts_[static_cast<std::size_t>(p)], faceParts_[static_cast<std::size_t>(p) + 1].face,
+                          own);
+            counts[static_cast<std::size_t>(p)] = own;
+        });
+        // The box is the smallest and largest of the numbers; the order in
+        // which they are met changes at most the sign of a zero bound, which
+        // puts no corner in another grid cell. A NaN start stays NaN.
         boxLo_ = boxHi_ = firstPosition;
-        int slot = 0, t = 0;
-        for (int f = 0; f < faceCount_; ++f) {
+        auto merge = [](float& lo, float& hi, float partLo, float partHi) {
+            if (!(partLo <= partHi)) return;
+            if (lo > partLo) lo = partLo;
+            if (hi < partHi) hi = partHi;
+        };
+        degenerateCount_ = 0;
+        halfDegenerateQuads_ = 0;
+        for (int p = 0; p < parts; ++p) {
+            const Box& b = counts[static_cast<std::size_t>(p)].box;
+            degenerateCount_ += counts[static_cast<std::size_t>(p)].degenerates;
+            halfDegenerateQuads_ += counts[static_cast<std::size_t>(p)].halfDegenerateQuads;
+            merge(boxLo_.x, boxHi_.x, b.lo.x, b.hi.x);
+            merge(boxLo_.y, boxHi_.y, b.lo.y, b.hi.y);
+            merge(boxLo_.z, boxHi_.z, b.lo.z, b.hi.z);
+        }
+        goodTris_ = totalTris_ - degenerateCount_;
+    }
+
+    struct ListCounts {
+        Box box;
+        int degenerates = 0;
+        int halfDegenerateQuads = 0;
+    };
+
+    // The triangles of faces from.face up to endFace. The two halves of a
+    // quad are settled together: exactly one degenerate marks both for
+    // patching, two healthy ones get one orientation.
+    void ListTriangles(const FacePart& from, int endFace, ListCounts& counts) {
+        Box& box = counts.box;
+        int slot = from.slot, t = from.triangle;
+        for (int f = from.face; f < endFace; ++f) {
             const int n = src_.GetNumVerticesOfFace(f);
             if (n != 3 && n != 4) continue;
             auto put = [&](int a, int b, int cc) {
                 TriInfo& ti = info_[static_cast<std::size_t>(t)];
                 ti.tspaceOffset = slot;
-                ti.flags = 0;
+                ti.flags = n == 4 ? kInQuad : 0;
                 ti.faceCorner[0] = static_cast<std::uint8_t>(a);
                 ti.faceCorner[1] = static_cast<std::uint8_t>(b);
                 ti.faceCorner[2] = static_cast<std::uint8_t>(cc);
                 tri_[static_cast<std::size_t>(t) * 3 + 0] = slot + a;
                 tri_[static_cast<std::size_t>(t) * 3 + 1] = slot + b;
                 tri_[static_cast<std::size_t>(t) * 3 + 2] = slot + cc;
-                if (t > 0) Extend(c_.Position(slot + a));
-                Extend(c_.Position(slot + b));
-                Extend(c_.Position(slot + cc));
-                Derive(ti, slot + a, slot + b, slot + cc);
+                if (t > 0) box.Add(c_.Position(slot + a));
+                box.Add(c_.Position(slot + b));
+                box.Add(c_.Position(slot + cc));
+                if (Derive(ti, slot + a, slot + b, slot + cc)) ++counts.degenerates;
                 ++t;
             };
             if (n == 3) {
@@ -285,23 +362,22 @@ private:
                     put(0, 1, 3);
                     put(1, 2, 3);
                 }
+                if (SettleQuad(t - 2)) ++counts.halfDegenerateQuads;
             }
             slot += n;
         }
-        goodTris_ = totalTris_ - degenerateCount_;
     }
 
     // Degenerate flag, or the tangent directions, magnitudes and orientation
-    // of the triangle with corner slots a, b, c.
-    void Derive(TriInfo& ti, int a, int b, int c) {
+    // of the triangle with corner slots a, b, c. True for a degenerate one.
+    bool Derive(TriInfo& ti, int a, int b, int c) {
         for (int i = 0; i < 3; ++i)
             ti.neighbour[i] = -1;
         ti.grouped = 0;
         const V3 v1 = c_.Position(a), v2 = c_.Position(b), v3 = c_.Position(c);
         if (Equal(v1, v2) || Equal(v1, v3) || Equal(v2, v3)) {
             ti.flags |= kDegenerate;
-            ++degenerateCount_;
-            return;
+            return true;
         }
         ti.os = {0.0f, 0.0f, 0.0f};
         ti.ot = {0.0f, 0.0f, 0.0f};
@@ -327,25 +403,10 @@ private:
             ti.magT = lenOt / absArea;
             if (NotZero(ti.magS) && NotZero(ti.magT)) ti.flags &= static_cast<std::uint8_t>(~kGroupWithAny);
         }
+        return false;
     }
 
     // --- welding ---------------------------------------------------------
-
-    // One step of the weld's bounding box, in triangle-list order.
-    void Extend(const V3& p) {
-        if (boxLo_.x > p.x)
-            boxLo_.x = p.x;
-        else if (boxHi_.x < p.x)
-            boxHi_.x = p.x;
-        if (boxLo_.y > p.y)
-            boxLo_.y = p.y;
-        else if (boxHi_.y < p.y)
-            boxHi_.y = p.y;
-        if (boxLo_.z > p.z)
-            boxLo_.z = p.z;
-        else if (boxHi_.z < p.z)
-            boxHi_.z = p.z;
-    }
 
     void Weld() {
         const int entries = totalTris_ * 3;
@@ -365,52 +426,82 @@ private:
         auto coord = [axis](const V3& p) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); };
 
         // The two spare buffers hold the cell of each entry and the entries
-        // bucketed by cell.
+        // bucketed by cell. Each part of the entries counts its own cells;
+        // part p's entries of cell k then go after those of cell k in parts
+        // before p, so that every cell lists its entries in ascending order.
         spareA_.Allocate(static_cast<std::size_t>(entries));
         spareB_.Allocate(static_cast<std::size_t>(entries));
         int* cellOf = spareA_.Data();
-        std::vector<int> cellStart(kGridCells + 1, 0);
-        for (int i = 0; i < entries; ++i) {
-            const int cell = GridCell(axisLo, axisHi, coord(c_.Position(tri_[static_cast<std::size_t>(i)])));
-            cellOf[static_cast<std::size_t>(i)] = cell;
-            ++cellStart[static_cast<std::size_t>(cell) + 1];
-        }
-        int largest = 0;
-        for (int k = 0; k < kGridCells; ++k) {
-            largest = std::max(largest, cellStart[static_cast<std::size_t>(k) + 1]);
-            cellStart[static_cast<std::size_t>(k) + 1] += cellStart[static_cast<std::size_t>(k)];
-        }
-        // Bucket the entries by cell, keeping ascending entry order per cell.
         int* table = spareB_.Data();
-        {
-            std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
-            for (int i = 0; i < entries; ++i)
-                table[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(i)])]++)] =
-                    i;
-        }
-
-        std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
-        cell_.resize(static_cast<std::size_t>(largest));
-        for (int k = 0; k < kGridCells; ++k) {
-            const int begin = cellStart[static_cast<std::size_t>(k)];
-            const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
-            if (count < 2) continue;
-            for (int e = 0; e < count; ++e) {
-                const int i = table[static_cast<std::size_t>(begin + e)];
-                const int slot = tri_[static_cast<std::size_t>(i)];
-                const V3 p = c_.Position(slot);
-                const V3 t = c_.TexCoord(slot);
-                scratch[static_cast<std::size_t>(e)] = {{p.x, p.y, p.z}, e};
-                cell_[static_cast<std::size_t>(e)] = {c_.Normal(slot), t.x, t.y, i};
+        const int parts = Parts(entries);
+        std::vector<int> fill(static_cast<std::size_t>(parts) * kGridCells, 0);
+        RunParts(parts, [&](int p) {
+            int* count = &fill[static_cast<std::size_t>(p) * kGridCells];
+            for (int i = PartBegin(entries, parts, p), end = PartBegin(entries, parts, p + 1); i < end; ++i) {
+                const int cell = GridCell(axisLo, axisHi, coord(c_.Position(tri_[static_cast<std::size_t>(i)])));
+                cellOf[static_cast<std::size_t>(i)] = cell;
+                ++count[cell];
             }
-            WeldRange(scratch.data(), 0, count - 1);
+        });
+        std::vector<int> cellStart(kGridCells + 1, 0);
+        int largest = 0;
+        for (int k = 0, sum = 0; k < kGridCells; ++k) {
+            cellStart[static_cast<std::size_t>(k)] = sum;
+            for (int p = 0; p < parts; ++p) {
+                int& at = fill[static_cast<std::size_t>(p) * kGridCells + static_cast<std::size_t>(k)];
+                const int n = at;
+                at = sum;
+                sum += n;
+            }
+            largest = std::max(largest, sum - cellStart[static_cast<std::size_t>(k)]);
+            cellStart[static_cast<std::size_t>(k) + 1] = sum;
         }
-        std::vector<WeldCorner>().swap(cell_);
+        RunParts(parts, [&](int p) {
+            int* next = &fill[static_cast<std::size_t>(p) * kGridCells];
+            for (int i = PartBegin(entries, parts, p), end = PartBegin(entries, parts, p + 1); i < end; ++i)
+                table[static_cast<std::size_t>(next[cellOf[static_cast<std::size_t>(i)]]++)] = i;
+        });
+
+        // Cells share no entry. Threads take the next run of neighbouring
+        // cells until none is left (neighbouring cells write to neighbouring
+        // entries, which one thread then writes alone).
+        constexpr int kCellRun = 8;
+        std::atomic<int> nextRun{0};
+        RunParts(parts, [&](int) {
+            std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
+            std::vector<WeldCorner> cell(static_cast<std::size_t>(largest));
+            for (int k = 0, end = 0;; ++k) {
+                if (k == end) {
+                    k = nextRun.fetch_add(kCellRun, std::memory_order_relaxed);
+                    if (k >= kGridCells) break;
+                    end = std::min(kGridCells, k + kCellRun);
+                }
+                const int begin = cellStart[static_cast<std::size_t>(k)];
+                const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
+                if (count < 2) continue;
+                // The cell's corners lie far apart: fetch a few ahead.
+                constexpr int kAhead = 8;
+                for (int e = 0; e < count; ++e) {
+                    if (e + kAhead < count)
+                        c_.Prefetch(
+                            tri_[static_cast<std::size_t>(table[static_cast<std::size_t>(begin + e + kAhead)])]);
+                    const int i = table[static_cast<std::size_t>(begin + e)];
+                    const int slot = tri_[static_cast<std::size_t>(i)];
+                    const V3 p = c_.Position(slot);
+                    const V3 t = c_.TexCoord(slot);
+                    scratch[static_cast<std::size_t>(e)] = {{p.x, p.y, p.z}, e};
+                    cell[static_cast<std::size_t>(e)] = {c_.Normal(slot), t.x, t.y, i};
+                }
+                WeldRange(scratch.data(), cell.data(), 0, count - 1);
+            }
+        });
     }
 
     // Splits [left, right] at the midpoint of its bounding box's largest axis
     // until the midpoint no longer separates anything, then welds pairwise.
-    void WeldRange(WeldVertex* v, int left, int right) {
+    // cell holds the rest of the cell's corners, by place in the cell's list.
+
+    void WeldRange(WeldVertex* v, const WeldCorner* cell, int left, int right) {
         float mn[3], mx[3];
         for (int c = 0; c < 3; ++c)
             mn[c] = mx[c] = v[left].p[c];
@@ -431,9 +522,9 @@ private:
             // Each corner joins the first earlier one equal in position,
             // normal and texcoord.
             for (int l = left; l <= right; ++l) {
-                const WeldCorner& a = cell_[static_cast<std::size_t>(v[l].local)];
+                const WeldCorner& a = cell[v[l].local];
                 for (int l2 = left; l2 < l; ++l2) {
-                    const WeldCorner& b = cell_[static_cast<std::size_t>(v[l2].local)];
+                    const WeldCorner& b = cell[v[l2].local];
                     if (v[l].p[0] == v[l2].p[0] && v[l].p[1] == v[l2].p[1] && v[l].p[2] == v[l2].p[2] &&
                         Equal(a.normal, b.normal) && a.u == b.u && a.v == b.v) {
                         tri_[static_cast<std::size_t>(a.entry)] = tri_[static_cast<std::size_t>(b.entry)];
@@ -467,8 +558,8 @@ private:
             else
                 --hi;
         }
-        if (left < hi) WeldRange(v, left, hi);
-        if (lo < right) WeldRange(v, lo, right);
+        if (left < hi) WeldRange(v, cell, left, hi);
+        if (lo < right) WeldRange(v, cell, lo, right);
     }
 
     // --- degenerate triangles ---------------------------------------------
@@ -481,20 +572,6 @@ private:
     }
 
     void MoveDegeneratesBack() {
-        // Quads with exactly one degenerate half are patched specially later.
-        for (int t = 0; t < totalTris_ - 1;) {
-            TriInfo& a = info_[static_cast<std::size_t>(t)];
-            TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
-            if (a.tspaceOffset == b.tspaceOffset) {
-                if (((a.flags & kDegenerate) != 0) != ((b.flags & kDegenerate) != 0)) {
-                    a.flags |= kQuadOneDegenerate;
-                    b.flags |= kQuadOneDegenerate;
-                }
-                t += 2;
-            } else {
-                ++t;
-            }
-        }
         // Good triangles keep their order and move to the front.
         int nextGood = 1;
         for (int t = 0; t < goodTris_; ++t) {
@@ -521,25 +598,25 @@ private:
         return area < 0 ? -area : area;
     }
 
-    // The two halves of a healthy quad get one orientation.
-    void UnifyQuadOrientation() {
-        for (int t = 0; t < goodTris_ - 1;) {
-            TriInfo& a = info_[static_cast<std::size_t>(t)];
-            TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
-            if (a.tspaceOffset != b.tspaceOffset) {
-                ++t;
-                continue;
-            }
-            if (((a.flags | b.flags) & kDegenerate) == 0 &&
-                ((a.flags & kOrientPreserving) != 0) != ((b.flags & kOrientPreserving) != 0)) {
-                const bool keepFirst = (b.flags & kGroupWithAny) != 0 || TexArea(t) >= TexArea(t + 1);
-                TriInfo& from = keepFirst ? a : b;
-                TriInfo& to = keepFirst ? b : a;
-                to.flags =
-                    static_cast<std::uint8_t>((to.flags & ~kOrientPreserving) | (from.flags & kOrientPreserving));
-            }
-            t += 2;
+    // Triangles t and t + 1, the halves of one quad: with exactly one of
+    // them degenerate both are marked (the healthy half is patched specially
+    // later) and true is returned; two healthy halves get one orientation.
+    bool SettleQuad(int t) {
+        TriInfo& a = info_[static_cast<std::size_t>(t)];
+        TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
+        const bool aDegenerate = (a.flags & kDegenerate) != 0, bDegenerate = (b.flags & kDegenerate) != 0;
+        if (aDegenerate != bDegenerate) {
+            a.flags |= kQuadOneDegenerate;
+            b.flags |= kQuadOneDegenerate;
+            return true;
         }
+        if (!aDegenerate && ((a.flags & kOrientPreserving) != 0) != ((b.flags & kOrientPreserving) != 0)) {
+            const bool keepFirst = (b.flags & kGroupWithAny) != 0 || TexArea(t) >= TexArea(t + 1);
+            TriInfo& from = keepFirst ? a : b;
+            TriInfo& to = keepFirst ? b : a;
+            to.flags = static_cast<std::uint8_t>((to.flags & ~kOrientPreserving) | (from.flags & kOrientPreserving));
+        }
+        return false;
     }
 
     // --- neighbours ---------------------------------------------------------
@@ -581,55 +658,129 @@ private:
         // Bucket sizes, then bucket starts; filling moves each start to its
         // bucket's end, so bucket v ends up as [edge[v - 1], edge[v]). Both
         // arrays live in the spare buffers (slots and good entries are at
-        // most the entries).
+        // most the entries). With several threads the smaller indices are cut
+        // into one range per thread: the edges are first listed range by
+        // range (in a third array), then each thread buckets and pairs the
+        // edges of its own range.
         int* edge = spareA_.Data();
-        std::fill(edge, edge + slotCount_, 0);
-        int largest = -1, inLargest = 0;
-        for (int e = 0; e < count; ++e) {
-            int lo, hi;
-            EdgeKeys(e, lo, hi);
-            ++edge[static_cast<std::size_t>(lo)];
-            if (lo > largest) {
-                largest = lo;
-                inLargest = 1;
-            } else if (lo == largest) {
-                ++inLargest;
+        int* bucketed = spareB_.Data();
+        const int parts = Parts(count);
+        const int width = (slotCount_ + parts - 1) / parts;
+        std::vector<int> rangeStart(static_cast<std::size_t>(parts) + 1, 0);
+        rangeStart[static_cast<std::size_t>(parts)] = count;
+        Buffer<int> ranged; // the edges range by range
+        if (parts > 1) {
+            // Per chunk of edges and range: how many, then where the next
+            // goes. Threads count in arrays of their own and copy them out at
+            // the end, so that no two of them write to one cache line.
+            std::vector<int> next(static_cast<std::size_t>(parts) * static_cast<std::size_t>(parts), 0);
+            RunParts(parts, [&](int c) {
+                std::vector<int> n(static_cast<std::size_t>(parts), 0);
+                for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
+                    int lo, hi;
+                    EdgeKeys(e, lo, hi);
+                    ++n[static_cast<std::size_t>(lo / width)];
+                }
+                std::copy(n.begin(), n.end(), next.begin() + static_cast<std::ptrdiff_t>(c) * parts);
+            });
+            for (int r = 0, sum = 0; r < parts; ++r) {
+                rangeStart[static_cast<std::size_t>(r)] = sum;
+                for (int c = 0; c < parts; ++c) {
+                    int& at = next[static_cast<std::size_t>(c) * static_cast<std::size_t>(parts) +
+                                   static_cast<std::size_t>(r)];
+                    const int n = at;
+                    at = sum;
+                    sum += n;
+                }
             }
+            ranged.Allocate(static_cast<std::size_t>(count));
+            RunParts(parts, [&](int c) {
+                std::vector<int> n(next.begin() + static_cast<std::ptrdiff_t>(c) * parts,
+                                   next.begin() + static_cast<std::ptrdiff_t>(c + 1) * parts);
+                for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
+                    int lo, hi;
+                    EdgeKeys(e, lo, hi);
+                    ranged[static_cast<std::size_t>(n[static_cast<std::size_t>(lo / width)]++)] = e;
+                }
+            });
         }
+        auto edgeOfRange = [&](int r, int k) {
+            return parts > 1 ? ranged[static_cast<std::size_t>(rangeStart[static_cast<std::size_t>(r)] + k)] : k;
+        };
+        auto rangeBegin = [&](int r) {
+            return static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{r} * width));
+        };
+
+        // Bucket sizes, and each range's largest smaller index and its edges.
+        struct Largest {
+            int lo = -1, count = 0;
+        };
+        std::vector<Largest> largestOf(static_cast<std::size_t>(parts));
+        RunParts(parts, [&](int r) {
+            const int begin = rangeBegin(r), end = rangeBegin(r + 1);
+            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - rangeStart[static_cast<std::size_t>(r)];
+            std::fill(edge + begin, edge + end, 0);
+            Largest l;
+            for (int k = 0; k < n; ++k) {
+                int lo, hi;
+                EdgeKeys(edgeOfRange(r, k), lo, hi);
+                ++edge[static_cast<std::size_t>(lo)];
+                if (lo > l.lo) {
+                    l.lo = lo;
+                    l.count = 1;
+                } else if (lo == l.lo) {
+                    ++l.count;
+                }
+            }
+            largestOf[static_cast<std::size_t>(r)] = l;
+        });
+        int largest = -1, inLargest = 0;
+        for (const Largest& l : largestOf)
+            if (l.lo >= 0) {
+                largest = l.lo;
+                inLargest = l.count;
+            }
         std::vector<int> lastRun;
         if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
 
-        for (int v = 0, sum = 0; v < slotCount_; ++v) {
-            const int n = edge[static_cast<std::size_t>(v)];
-            edge[static_cast<std::size_t>(v)] = sum;
-            sum += n;
-        }
-        int* bucketed = spareB_.Data();
-        for (int e = 0; e < count; ++e) {
-            int lo, hi;
-            EdgeKeys(e, lo, hi);
-            bucketed[static_cast<std::size_t>(edge[static_cast<std::size_t>(lo)]++)] = e;
-        }
-        std::vector<SortedEdge> run;
-        for (int v = 0; v <= largest; ++v) {
-            const int b = v > 0 ? edge[static_cast<std::size_t>(v) - 1] : 0;
-            const int n = edge[static_cast<std::size_t>(v)] - b;
-            if (n == 0 || (v == largest && !lastRun.empty())) continue;
-            run.clear();
+        RunParts(parts, [&](int r) {
+            const int begin = rangeBegin(r), end = rangeBegin(r + 1);
+            const int first = rangeStart[static_cast<std::size_t>(r)];
+            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - first;
+            for (int v = begin, sum = first; v < end; ++v) {
+                const int size = edge[static_cast<std::size_t>(v)];
+                edge[static_cast<std::size_t>(v)] = sum;
+                sum += size;
+            }
             for (int k = 0; k < n; ++k) {
-                const int e = bucketed[static_cast<std::size_t>(b + k)];
+                const int e = edgeOfRange(r, k);
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
-                run.push_back({lo, hi, e / 3});
+                bucketed[static_cast<std::size_t>(edge[static_cast<std::size_t>(lo)]++)] = e;
             }
-            if (n > 1)
-                std::sort(run.begin(), run.end(), [](const SortedEdge& x, const SortedEdge& y) {
-                    return x.hi != y.hi ? x.hi < y.hi : x.tri < y.tri;
-                });
-            PairRun(run);
-        }
+            std::vector<SortedEdge> run;
+            for (int v = begin, last = std::min(end, largest + 1); v < last; ++v) {
+                const int b = v > begin ? edge[static_cast<std::size_t>(v) - 1] : first;
+                const int size = edge[static_cast<std::size_t>(v)] - b;
+                if (size == 0 || (v == largest && !lastRun.empty())) continue;
+                run.clear();
+                for (int k = 0; k < size; ++k) {
+                    const int e = bucketed[static_cast<std::size_t>(b + k)];
+                    int lo, hi;
+                    EdgeKeys(e, lo, hi);
+                    run.push_back({lo, hi, e / 3});
+                }
+                // (larger index, triangle) tells every edge of a run apart,
+                // so the order in which a bucket was filled does not matter.
+                if (size > 1)
+                    std::sort(run.begin(), run.end(), [](const SortedEdge& x, const SortedEdge& y) {
+                        return x.hi != y.hi ? x.hi < y.hi : x.tri < y.tri;
+                    });
+                PairRun(run);
+            }
+        });
         if (!lastRun.empty()) {
-            run.clear();
+            std::vector<SortedEdge> run;
             for (const int e : lastRun) {
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
@@ -757,7 +908,7 @@ private:
 
     void BuildGroups() {
         members_ = spareA_.Data(); // good entries are at most the entries
-        groups_.reserve(static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
+        FreshMemory::Reserve(groups_, static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
         int offset = 0;
         for (int f = 0; f < goodTris_; ++f)
             for (int i = 0; i < 3; ++i) {
@@ -863,26 +1014,68 @@ private:
         return any | sameFace | close;
     }
 
-    // Adds a sub-group's space to the slot of member m's corner: the first
-    // write stores it, the second averages it with the first.
-    void Store(const Member& m, const TSpace& space, bool orient) {
-        const TriInfo& ti = info_[static_cast<std::size_t>(m.tri)];
-        const int slot = ti.tspaceOffset + ti.faceCorner[m.corner];
+    // Adds a sub-group's space to a slot: the first write stores it, the
+    // second averages it with the first.
+    void Store(int slot, const TSpace& space, bool orient) {
         if (results_.Writes(slot) == 1)
             results_.Put(slot, Average(results_.Get(slot), space), 2, orient);
         else
             results_.Put(slot, space, 1, orient);
     }
 
+    // A store to a slot that two groups may write, kept until every group is
+    // done and then made in group order.
+    struct PendingStore {
+        int slot;
+        bool orient;
+        TSpace space;
+    };
+
+    // Store to the slot of member m's corner. With pending given, a slot the
+    // other triangle of the member's quad may also write (a corner on the
+    // quad's diagonal: any but the one facing the corner the triangle lacks)
+    // is left to pending.
+    void Store(const Member& m, const TSpace& space, bool orient, std::vector<PendingStore>* pending) {
+        const TriInfo& ti = info_[static_cast<std::size_t>(m.tri)];
+        const int corner = ti.faceCorner[m.corner];
+        const int slot = ti.tspaceOffset + corner;
+        if (pending != nullptr && (ti.flags & kInQuad) != 0) {
+            const int missing = 6 - ti.faceCorner[0] - ti.faceCorner[1] - ti.faceCorner[2];
+            if (corner != (missing + 2) % 4) {
+                pending->push_back({slot, orient, space});
+                return;
+            }
+        }
+        Store(slot, space, orient);
+    }
+
     // Each member's sub-group is the set of members it joins, taken in
     // ascending triangle order; every distinct sub-group is averaged once and
     // its space goes to the corners of the members that chose it.
+    // Parts of the group list are done on threads of their own; only a slot
+    // of one face has more than one writer, and only a quad's diagonal
+    // corners can have writers in two groups.
     void BuildTSpaces(float thresholdCos) {
         // The state bytes take the spare buffer the edge pairing left.
         results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()));
+        const int groups = static_cast<int>(groups_.size());
+        const int parts = Parts(groups);
+        std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
+        RunParts(parts, [&](int p) {
+            std::vector<PendingStore> own;
+            SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
+                           parts > 1 ? &own : nullptr);
+            pending[static_cast<std::size_t>(p)] = std::move(own);
+        });
+        for (const std::vector<PendingStore>& list : pending)
+            for (const PendingStore& store : list)
+                Store(store.slot, store.space, store.orient);
+    }
+
+    void SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos, std::vector<PendingStore>* pending) {
         int largest = 0;
-        for (const Group& g : groups_)
-            largest = std::max(largest, g.memberCount);
+        for (int g = firstGroup; g < endGroup; ++g)
+            largest = std::max(largest, groups_[static_cast<std::size_t>(g)].memberCount);
         if (largest == 0) return;
 
         std::vector<Member> members(static_cast<std::size_t>(largest));
@@ -891,7 +1084,7 @@ private:
         std::vector<int> subStart, subCount, subMembers; // distinct sub-groups of the current group
         std::vector<TSpace> subSpace;
 
-        for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
+        for (int g = firstGroup; g < endGroup; ++g) {
             const Group& grp = groups_[static_cast<std::size_t>(g)];
             const int* mem = &members_[static_cast<std::size_t>(grp.firstMember)];
             const int k = grp.memberCount;
@@ -927,7 +1120,7 @@ private:
             if (allJoin) {
                 const TSpace space = Evaluate(members.data(), order.data(), k, n);
                 for (int m = 0; m < k; ++m)
-                    Store(members[static_cast<std::size_t>(m)], space, grp.orientPreserving);
+                    Store(members[static_cast<std::size_t>(m)], space, grp.orientPreserving, pending);
                 continue;
             }
 
@@ -956,7 +1149,7 @@ private:
                     subMembers.insert(subMembers.end(), selected.begin(), selected.begin() + count);
                     subSpace.push_back(Evaluate(members.data(), selected.data(), count, n));
                 }
-                Store(mm, subSpace[static_cast<std::size_t>(l)], grp.orientPreserving);
+                Store(mm, subSpace[static_cast<std::size_t>(l)], grp.orientPreserving, pending);
             }
         }
     }
@@ -1032,7 +1225,7 @@ private:
         }
         // The good half of a quad hands its space to the corner the degenerate
         // half alone had, from the corner at the same position.
-        for (int t = 0; t < goodTris_; ++t) {
+        for (int t = 0; t < goodTris_ && halfDegenerateQuads_ > 0; ++t) {
             const TriInfo& ti = info_[static_cast<std::size_t>(t)];
             if ((ti.flags & kQuadOneDegenerate) == 0) continue;
             const int used = (1 << ti.faceCorner[0]) | (1 << ti.faceCorner[1]) | (1 << ti.faceCorner[2]);
@@ -1060,17 +1253,22 @@ private:
         members_ = nullptr;
         spareA_.Free(); // spareB_ still holds the result state
         std::vector<Group>().swap(groups_);
-        int slot = 0;
-        for (int f = 0; f < faceCount_; ++f) {
-            const int n = src_.GetNumVerticesOfFace(f);
-            if (n != 3 && n != 4) continue;
-            for (int v = 0; v < n; ++v, ++slot) {
-                const TSpace ts = results_.Get(slot);
-                const float tangent[3] = {ts.os.x, ts.os.y, ts.os.z};
-                const float bitangent[3] = {ts.ot.x, ts.ot.y, ts.ot.z};
-                src_.SetTSpace(tangent, bitangent, ts.magS, ts.magT, results_.Orient(slot), f, v);
+        const int parts = static_cast<int>(faceParts_.size()) - 1;
+        RunParts(parts, [&](int p) {
+            int slot = faceParts_[static_cast<std::size_t>(p)].slot;
+            for (int f = faceParts_[static_cast<std::size_t>(p)].face,
+                     end = faceParts_[static_cast<std::size_t>(p) + 1].face;
+                 f < end; ++f) {
+                const int n = src_.GetNumVerticesOfFace(f);
+                if (n != 3 && n != 4) continue;
+                for (int v = 0; v < n; ++v, ++slot) {
+                    const TSpace ts = results_.Get(slot);
+                    const float tangent[3] = {ts.os.x, ts.os.y, ts.os.z};
+                    const float bitangent[3] = {ts.ot.x, ts.ot.y, ts.ot.z};
+                    src_.SetTSpace(tangent, bitangent, ts.magS, ts.magT, results_.Orient(slot), f, v);
+                }
             }
-        }
+        });
     }
 
     MikkTSpaceSource& src_;
@@ -1079,12 +1277,16 @@ private:
     const int faceCount_;
     const int totalTris_;
     const int slotCount_;
+    const int threads_;
+    // The face list in parts for the stages that call the source: parts + 1
+    // entries, the last one the end of the list.
+    const std::vector<FacePart> faceParts_;
     int goodTris_ = 0;
     V3 boxLo_{}, boxHi_{}; // bounding box of the triangle list's positions
     int degenerateCount_ = 0;
+    int halfDegenerateQuads_ = 0; // quads with exactly one degenerate half
 
-    Buffer<int> tri_;              // welded corner slot of each triangle corner
-    std::vector<WeldCorner> cell_; // the weld's current cell
+    Buffer<int> tri_; // welded corner slot of each triangle corner
     Buffer<TriInfo> info_;
     std::vector<Group> groups_;
     // Two arrays of one int per triangle-list entry, reused from stage to
@@ -1099,30 +1301,51 @@ private:
 
 } // namespace
 
-bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold) {
-    const int faceCount = source.GetNumFaces();
-    std::int64_t triangles = 0, slots = 0;
-    for (int f = 0; f < faceCount; ++f) {
-        const int n = source.GetNumVerticesOfFace(f);
-        if (n == 3) {
-            triangles += 1;
-            slots += 3;
-        } else if (n == 4) {
-            triangles += 2;
-            slots += 4;
-        }
-    }
-    if (triangles <= 0) return false;
-    // Triangle-list entries are int indices.
-    if (triangles * 3 > std::numeric_limits<int>::max()) return false;
-
+bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold, int threads) {
+    if (threads <= 0) threads = ThreadSetting();
     const float thresholdCos =
         static_cast<float>(std::cos(static_cast<double>((angularThreshold * 3.14159265358979323846f) / 180.0f)));
 
     try {
+        // The face list in parts, one per thread when the source may be read
+        // from several at once; each part's triangles and slots are counted
+        // on its own thread.
+        const int faceCount = source.GetNumFaces();
+        const int parts = source.IsConcurrent() ? PartsFor(faceCount, threads) : 1;
+        std::vector<FacePart> faceParts(static_cast<std::size_t>(parts) + 1, FacePart{0, 0, 0});
+        std::vector<std::int64_t> partTriangles(static_cast<std::size_t>(parts), 0),
+            partSlots(static_cast<std::size_t>(parts), 0);
+        RunParts(parts, [&](int p) {
+            std::int64_t t = 0, s = 0;
+            for (int f = PartBegin(faceCount, parts, p), end = PartBegin(faceCount, parts, p + 1); f < end; ++f) {
+                const int n = source.GetNumVerticesOfFace(f);
+                if (n == 3) {
+                    t += 1;
+                    s += 3;
+                } else if (n == 4) {
+                    t += 2;
+                    s += 4;
+                }
+            }
+            partTriangles[static_cast<std::size_t>(p)] = t;
+            partSlots[static_cast<std::size_t>(p)] = s;
+        });
+        std::int64_t triangles = 0, slots = 0;
+        for (int p = 0; p < parts; ++p) {
+            // Triangle-list entries are int indices.
+            faceParts[static_cast<std::size_t>(p)] = {PartBegin(faceCount, parts, p), static_cast<int>(triangles),
+                                                      static_cast<int>(slots)};
+            triangles += partTriangles[static_cast<std::size_t>(p)];
+            slots += partSlots[static_cast<std::size_t>(p)];
+            if (triangles * 3 > std::numeric_limits<int>::max()) return false;
+        }
+        faceParts[static_cast<std::size_t>(parts)] = {faceCount, static_cast<int>(triangles), static_cast<int>(slots)};
+        if (triangles <= 0) return false;
+
         FlatCorners flat;
         std::vector<float> gathered;
         if (!source.GetFlatCorners(flat)) {
+            FreshMemory::Reserve(gathered, static_cast<std::size_t>(slots) * 8);
             gathered.resize(static_cast<std::size_t>(slots) * 8);
             std::size_t s = 0;
             for (int f = 0; f < faceCount; ++f) {
@@ -1154,7 +1377,8 @@ bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold) {
             first = {p[0], p[1], p[2]};
         }
 
-        Generator gen(source, flat, corners, faceCount, static_cast<int>(triangles), static_cast<int>(slots));
+        Generator gen(source, flat, corners, faceCount, static_cast<int>(triangles), static_cast<int>(slots), threads,
+                      std::move(faceParts));
         gen.Run(thresholdCos, first);
     } catch (const std::bad_alloc&) {
         return false;

@@ -60,12 +60,20 @@ public:
     // instead of calling the three getters. The getters are still used for
     // face 0, corner 0 when face 0 is not a 3- or 4-corner face.
     virtual bool GetFlatCorners(FlatCorners& /*out*/) const { return false; }
+
+    // True when GetNumVerticesOfFace and the getters may be called from
+    // several threads at once, and SetTSpace too for different corners. The
+    // generator then reads faces and hands out results on all its threads.
+    virtual bool IsConcurrent() const { return false; }
 };
 
 // Runs the generator with the given angular threshold in degrees (180 merges
-// every sub-group of a vertex). Returns false, without calling SetTSpace, when
-// there is no triangle or the working memory cannot be allocated.
-bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold = 180.0f);
+// every sub-group of a vertex) on up to `threads` threads; 0 takes the
+// setting, OMP_NUM_THREADS or else the hardware's thread count (see
+// WorkerThreads.h). Results are the same to the bit for every thread count.
+// Returns false, without calling SetTSpace, when there is no triangle or the
+// working memory cannot be allocated.
+bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold = 180.0f, int threads = 0);
 
 } // namespace mikktspace
 } // namespace QuorvelC_SDK_106

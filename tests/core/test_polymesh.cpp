@@ -125,6 +125,11 @@ TEST_F(PolyMeshTest, EveryBlockResizesReservesAddsAndClearsOnItsOwn) {
         EXPECT_EQ(block.get(*mesh, 43), 10);
         EXPECT_EQ(block.get(*mesh, 3), 13);
 
+        // Growing keeps the elements, also into new room large enough for huge pages.
+        ASSERT_TRUE(block.resize(*mesh, 300000));
+        EXPECT_EQ(block.get(*mesh, 3), 13);
+        EXPECT_EQ(block.get(*mesh, 43), 10);
+
         ASSERT_TRUE(block.resize(*mesh, 2)); // shrinking keeps the head
         EXPECT_EQ(block.get(*mesh, 1), 11);
 

@@ -1,5 +1,6 @@
 // The tangent generator, and the calculator built on it, against the npm
-// package mikktspace, corner by corner and bit for bit.
+// package mikktspace, corner by corner and bit for bit, on 1, 2 and every
+// hardware thread.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +12,7 @@
 #include "Oracle.h"
 #include "SoupSource.h"
 #include "TestHosts.h"
+#include "ThreadSetting.h"
 #include "TriangleSoup.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
@@ -76,6 +78,7 @@ std::vector<Soup> TriangleSoups() {
     soups.push_back(Torus(90, 40, false)); // 7200 triangles, seams on both wraps
     for (std::uint32_t seed = 1; seed <= 40; ++seed)
         soups.push_back(LatticeNoise(60 + 7 * static_cast<int>(seed), seed));
+    soups.push_back(LatticeNoise(20000, 41)); // large enough to be cut into parts
     return soups;
 }
 
@@ -86,13 +89,16 @@ TEST_F(CoreCrossCheck, TriangleMeshesMatchThePackageBitForBit) {
         in.push_back(&s);
     const std::vector<OracleResult> theirs = oracle_->Run(in);
 
-    for (std::size_t i = 0; i < soups.size(); ++i) {
-        for (bool flat : {true, false}) {
-            SoupSource src(soups[i], flat);
-            ASSERT_TRUE(mk::GenerateTangentSpace(src)) << soups[i].name;
-            for (const CornerSpace& c : src.Result())
-                ASSERT_EQ(c.calls, 1) << soups[i].name;
-            ExpectSameTangents(soups[i], src.Result(), theirs[i]);
+    for (const int threads : ThreadCounts()) {
+        const ThreadSetting setting(threads);
+        for (std::size_t i = 0; i < soups.size(); ++i) {
+            for (bool flat : {true, false}) {
+                SoupSource src(soups[i], flat, flat);
+                ASSERT_TRUE(mk::GenerateTangentSpace(src)) << soups[i].name;
+                for (const CornerSpace& c : src.Result())
+                    ASSERT_EQ(c.calls, 1) << soups[i].name;
+                ExpectSameTangents(soups[i], src.Result(), theirs[i]);
+            }
         }
     }
 }
@@ -100,13 +106,16 @@ TEST_F(CoreCrossCheck, TriangleMeshesMatchThePackageBitForBit) {
 // Quads are compared where splitting them changes nothing: a smooth quad
 // torus, whose quads the package receives already split.
 TEST_F(CoreCrossCheck, QuadMeshMatchesThePackageOnItsSplitTriangles) {
-    const Soup quads = Torus(60, 30, true);
+    const Soup quads = Torus(120, 60, true);
     std::vector<std::size_t> corner;
     const Soup tris = SplitQuads(quads, corner);
     const std::vector<OracleResult> theirs = oracle_->Run({&tris});
-    SoupSource src(quads, true);
-    ASSERT_TRUE(mk::GenerateTangentSpace(src));
-    ExpectSameTangents(quads, src.Result(), theirs[0], &corner);
+    for (const int threads : ThreadCounts()) {
+        const ThreadSetting setting(threads);
+        SoupSource src(quads, true, true);
+        ASSERT_TRUE(mk::GenerateTangentSpace(src));
+        ExpectSameTangents(quads, src.Result(), theirs[0], &corner);
+    }
 }
 
 // Through the calculator: tangents as the package gives them, binormals
@@ -133,37 +142,40 @@ TEST_F(CoreCrossCheck, CalculatorTangentsMatchThePackageAndBinormalsFollowTheSig
     HostHost host(QuorvelTest::NoFolders());
     HostGeometry geometry(&host, L"cross-check");
     CMIKK_TangentBasisCalculator calculator(&host);
-    for (std::size_t i = 0; i < soups.size(); ++i) {
-        const Soup& soup = soups[i];
-        IPolyMesh& mesh = *geometry.AddPolyMesh();
-        FillMesh(mesh, soup);
-        HostString error;
-        EXPECT_EQ(calculator.CalculateTangentBasis(&mesh, false, &error, nullptr), 1.0f);
-        ASSERT_TRUE(error.IsEmpty()) << soup.name << ": " << error.GetUTF8();
-        ASSERT_EQ(mesh.GetNumTangents(), soup.Corners() + 1) << soup.name;
-        ASSERT_EQ(mesh.GetNumBinormals(), soup.Corners() + 1) << soup.name;
-        ASSERT_TRUE(theirs[i].ok) << soup.name;
-        int differing = 0;
-        for (std::size_t c = 0; c < fed[i].Corners(); ++c) {
-            const std::size_t corner = maps[i][c];
-            const float* t = &theirs[i].tangents[4 * c];
-            const Vector& ours = *mesh.GetTangent(static_cast<uint32>(corner + 1));
-            const Vector& b = *mesh.GetBinormal(static_cast<uint32>(corner + 1));
-            const Vector& n = *mesh.GetNormal(static_cast<uint32>(corner));
-            const Vector expected((n.y * t[2] - n.z * t[1]) * t[3], (n.z * t[0] - n.x * t[2]) * t[3],
-                                  (n.x * t[1] - n.y * t[0]) * t[3]);
-            const bool same = Bits(ours.x) == Bits(t[0]) && Bits(ours.y) == Bits(t[1]) && Bits(ours.z) == Bits(t[2]) &&
-                              Bits(b.x) == Bits(expected.x) && Bits(b.y) == Bits(expected.y) &&
-                              Bits(b.z) == Bits(expected.z);
-            if (!same && differing++ < 5) ADD_FAILURE() << soup.name << " corner " << corner << " differs";
-        }
-        EXPECT_EQ(differing, 0) << soup.name;
-        const uint32 n = static_cast<uint32>(soup.cornersPerFace);
-        for (uint32 f = 0; f < soup.Faces(); ++f)
-            for (uint32 k = 0; k < n; ++k) {
-                ASSERT_EQ(mesh.GetTangentFace(f)->GetIndex(k), f * n + k + 1);
-                ASSERT_EQ(mesh.GetBinormalFace(f)->GetIndex(k), f * n + k + 1);
+    for (const int threads : ThreadCounts()) {
+        const ThreadSetting setting(threads);
+        for (std::size_t i = 0; i < soups.size(); ++i) {
+            const Soup& soup = soups[i];
+            IPolyMesh& mesh = *geometry.AddPolyMesh();
+            FillMesh(mesh, soup);
+            HostString error;
+            EXPECT_EQ(calculator.CalculateTangentBasis(&mesh, false, &error, nullptr), 1.0f);
+            ASSERT_TRUE(error.IsEmpty()) << soup.name << ": " << error.GetUTF8();
+            ASSERT_EQ(mesh.GetNumTangents(), soup.Corners() + 1) << soup.name;
+            ASSERT_EQ(mesh.GetNumBinormals(), soup.Corners() + 1) << soup.name;
+            ASSERT_TRUE(theirs[i].ok) << soup.name;
+            int differing = 0;
+            for (std::size_t c = 0; c < fed[i].Corners(); ++c) {
+                const std::size_t corner = maps[i][c];
+                const float* t = &theirs[i].tangents[4 * c];
+                const Vector& ours = *mesh.GetTangent(static_cast<uint32>(corner + 1));
+                const Vector& b = *mesh.GetBinormal(static_cast<uint32>(corner + 1));
+                const Vector& n = *mesh.GetNormal(static_cast<uint32>(corner));
+                const Vector expected((n.y * t[2] - n.z * t[1]) * t[3], (n.z * t[0] - n.x * t[2]) * t[3],
+                                      (n.x * t[1] - n.y * t[0]) * t[3]);
+                const bool same = Bits(ours.x) == Bits(t[0]) && Bits(ours.y) == Bits(t[1]) &&
+                                  Bits(ours.z) == Bits(t[2]) && Bits(b.x) == Bits(expected.x) &&
+                                  Bits(b.y) == Bits(expected.y) && Bits(b.z) == Bits(expected.z);
+                if (!same && differing++ < 5) ADD_FAILURE() << soup.name << " corner " << corner << " differs";
             }
+            EXPECT_EQ(differing, 0) << soup.name;
+            const uint32 n = static_cast<uint32>(soup.cornersPerFace);
+            for (uint32 f = 0; f < soup.Faces(); ++f)
+                for (uint32 k = 0; k < n; ++k) {
+                    ASSERT_EQ(mesh.GetTangentFace(f)->GetIndex(k), f * n + k + 1);
+                    ASSERT_EQ(mesh.GetBinormalFace(f)->GetIndex(k), f * n + k + 1);
+                }
+        }
     }
 }
 

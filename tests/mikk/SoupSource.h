@@ -18,7 +18,9 @@ struct CornerSpace {
 
 class SoupSource : public QuorvelC_SDK_106::mikktspace::MikkTSpaceSource {
 public:
-    SoupSource(const Soup& soup, bool flat) : soup_(soup), flat_(flat), out_(soup.Corners()) {}
+    // concurrent: the source says it may be called from several threads.
+    SoupSource(const Soup& soup, bool flat, bool concurrent = false)
+        : soup_(soup), flat_(flat), concurrent_(concurrent), out_(soup.Corners()) {}
 
     int GetNumFaces() const override { return static_cast<int>(soup_.Faces()); }
     int GetNumVerticesOfFace(int) const override { return soup_.cornersPerFace; }
@@ -45,6 +47,8 @@ public:
         return true;
     }
 
+    bool IsConcurrent() const override { return concurrent_; }
+
     const std::vector<CornerSpace>& Result() const { return out_; }
 
 private:
@@ -58,6 +62,7 @@ private:
     }
     const Soup& soup_;
     bool flat_;
+    bool concurrent_;
     std::vector<CornerSpace> out_;
 };
 

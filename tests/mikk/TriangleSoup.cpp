@@ -191,9 +191,10 @@ Soup Awkward() {
     return s;
 }
 
-Soup LatticeNoise(int triangles, std::uint32_t seed) {
+Soup LatticeNoise(int triangles, std::uint32_t seed, int cornersPerFace) {
     Soup s;
-    s.name = "lattice noise " + std::to_string(seed);
+    s.name = (cornersPerFace == 4 ? "lattice noise quads " : "lattice noise ") + std::to_string(seed);
+    s.cornersPerFace = cornersPerFace;
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> coord(0, 5);
     std::uniform_int_distribution<int> pick(0, 15);
@@ -221,7 +222,10 @@ Soup LatticeNoise(int triangles, std::uint32_t seed) {
         const Vtx& a = pool[from(rng)];
         const Vtx& b = pool[from(rng)];
         const Vtx& c = pool[from(rng)];
-        AddTri(s, a, b, c);
+        if (cornersPerFace == 4)
+            AddQuad(s, a, b, c, pool[from(rng)]);
+        else
+            AddTri(s, a, b, c);
     }
     return s;
 }

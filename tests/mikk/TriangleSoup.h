@@ -36,8 +36,9 @@ Soup Fan(int segments);
 // mixed with healthy ones.
 Soup Awkward();
 // Random mesh on a small lattice so that many corners weld, with signed
-// zeros, random UV flips and shared edges; seeded.
-Soup LatticeNoise(int triangles, std::uint32_t seed);
+// zeros, random UV flips and shared edges; seeded. Quads (cornersPerFace 4)
+// include degenerate halves and halves of opposite orientation.
+Soup LatticeNoise(int faces, std::uint32_t seed, int cornersPerFace = 3);
 
 // Splits a quad soup into triangles the way the generator splits each quad
 // (shorter texture diagonal, then shorter position diagonal, then 0-2).
