@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "WinApi.h"
+#include "exporter/dialog/DialogCallRelay.h"
 #include "exporter/dialog/MyQVCallback.h"
 #include "quorvel/sdk/Utils.h"
 
@@ -31,18 +32,13 @@ void ShowErrorBox(const std::wstring& text) {
     MessageBoxW(nullptr, text.c_str(), L"Error", MB_OK | MB_ICONERROR);
 }
 
-// Runs `call` on the dialog's thread and waits until it has run.
-template <typename Call>
-void RunOnDialogThread(QObject* dialog, Call call) {
-    QMetaObject::invokeMethod(dialog, std::move(call), Qt::BlockingQueuedConnection);
-}
-
 } // namespace
 
 MainDlg::MainDlg(const MCHAR* name, ExpInterface* ei, Interface* i, bool exportSelected,
                  bool exportWithUserIntervention, const INodeTab* nodesToExport, ExportWork work)
     : QDialog(nullptr), work(std::move(work)), errorBox(ShowErrorBox) {
     BuildControls();
+    relay = new DialogCallRelay(this);
     if (name == nullptr) throw std::invalid_argument("Don't pass a NULL filename!");
     if (ei == nullptr) throw std::invalid_argument("Don't pass a NULL export interface!");
     if (i == nullptr) throw std::invalid_argument("Don't pass a NULL max interface!");
@@ -78,13 +74,13 @@ bool MainDlg::NotifyFromThread(const wchar_t* text, QuorvelC_SDK_106::uint8 pct)
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_bAborted) return false;
     }
-    RunOnDialogThread(this, [this, text, pct] { Notify(text, pct); });
+    relay->Run([this, text, pct] { Notify(text, pct); });
     return true;
 }
 
 void MainDlg::WarnFromThread(const wchar_t* text) {
     const std::wstring line = text != nullptr ? text : L"";
-    RunOnDialogThread(this, [this, &line] { Warn(line); });
+    relay->Run([this, &line] { Warn(line); });
 }
 
 void MainDlg::FinishExportationFromThread() {
@@ -95,7 +91,7 @@ void MainDlg::FinishExportationFromThread() {
             return;
         }
     }
-    RunOnDialogThread(this, [this] { FinishExportation(); });
+    relay->Run([this] { FinishExportation(); });
 }
 
 void MainDlg::Notify(const wchar_t* text, QuorvelC_SDK_106::uint8 pct) {

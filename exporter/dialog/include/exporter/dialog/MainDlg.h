@@ -21,6 +21,8 @@ class QStatusBar;
 
 namespace Quorvel_3dsmax_sbm_exporter {
 
+class DialogCallRelay;
+
 // The export dialog: the user picks what to write, starts and stops the
 // run, and reads its log. The run itself is `work`, executed on one worker
 // thread per run; the worker's progress, log lines and end reach the dialog
@@ -137,6 +139,9 @@ private:
     bool m_bExportTangentBasis = false;
     bool m_bExportCage = false;
     bool m_bExportVCols = false;
+
+    // Runs the worker's calls on the dialog's thread.
+    DialogCallRelay* relay = nullptr;
 
     // Dialog's thread only.
     ExportWork work;
