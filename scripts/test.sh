@@ -23,5 +23,17 @@ run() { # name, extra cmake arguments...
 run release -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON
 run asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON
 
+# The export dialog and its worker under ThreadSanitizer: only those tests and
+# what they link are built.
+echo "=== tsan build ==="
+tsan="$root/build/tsan"
+cmake -C "$root/cmake/ThreadSanitizer.cmake" -S "$root" -B "$tsan" -G Ninja >/dev/null
+cmake --build "$tsan" -j "$jobs" --target test_exporter_dialog test_exporter_plugin
+echo "=== tsan tests ==="
+if ! TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/exporter_dialog/tsan.supp" \
+  ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L 'exporter_dialog|exporter_plugin'; then
+  status=1
+fi
+
 if ((status)); then echo "FAILED: see the test output above" >&2; fi
 exit $status
