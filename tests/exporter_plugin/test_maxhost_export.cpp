@@ -49,7 +49,8 @@ f 1 3 4
 struct MaxhostExport : ::testing::Test {
     fs::path folder;
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) / "maxhost_export";
+        folder = fs::path(::testing::TempDir()) /
+                 ("maxhost_export_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ofstream(folder / "scene.obj") << kScene;
