@@ -9,6 +9,7 @@
 
 #include "SceneTestSupport.h"
 #include "maxscene/SceneFiles.h"
+#include "platform/maxhost/scene/AtomicOutput.h"
 
 using namespace maxhost_test;
 
@@ -43,7 +44,7 @@ TEST(SceneFiles, ReadsTestModelsOfEveryFormat) {
         int meshNodes = 0, vertices = 0, faces = 0;
         for (INode* node : scene.Nodes()) {
             Object* object = node->GetObjectRef();
-            if (object == nullptr) continue;
+            if (object == nullptr || object->SuperClassID() != GEOMOBJECT_CLASS_ID) continue;
             ++meshNodes;
             if (auto* tri = dynamic_cast<TriObject*>(object)) {
                 EXPECT_STREQ(model.kind, "mesh");
@@ -62,6 +63,21 @@ TEST(SceneFiles, ReadsTestModelsOfEveryFormat) {
         EXPECT_EQ(vertices, model.vertices);
         EXPECT_EQ(faces, model.faces);
     }
+}
+
+TEST(SceneFiles, LightsAndCamerasGetTheirHostObjects) {
+    const std::string path = TestModel("Collada/cube_triangulate.dae");
+    MAXHOST_REQUIRE_MODEL(path, "Collada/cube_triangulate.dae");
+    maxhost::Scene scene;
+    ASSERT_EQ(maxscene::ReadSceneFile(path, scene), "");
+    int lights = 0, cameras = 0;
+    for (INode* node : scene.Nodes())
+        if (Object* object = node->GetObjectRef()) {
+            lights += object->SuperClassID() == LIGHT_CLASS_ID;
+            cameras += object->SuperClassID() == CAMERA_CLASS_ID;
+        }
+    EXPECT_EQ(lights, 2);
+    EXPECT_EQ(cameras, 2);
 }
 
 // File axes (x, y, z) are host axes (x, -z, y); a polygon stays a polygon and
@@ -173,6 +189,41 @@ TEST(SceneFiles, SaveAndReadKeepPositionsNormalsUvsAndColours) {
     }
 }
 
+// A mesh with a normal specification is written with its normals, not the
+// render normals of its smoothing groups.
+TEST(SceneFiles, WritesSpecifiedNormals) {
+    maxhost::Scene scene;
+    AddBox(scene);
+    INode* box = scene.FindNode(L"box");
+    box->SetNodeTM(0, Matrix3());
+    Mesh& mesh = static_cast<TriObject*>(box->GetObjectRef())->GetMesh();
+    mesh.SpecifyNormals();
+    MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
+    spec->SetNumFaces(mesh.getNumFaces());
+    spec->SetNumNormals(2);
+    spec->Normal(0) = Point3(0, 0, 1);
+    spec->Normal(1) = Point3(0, -1, 0);
+    for (int f = 0; f < mesh.getNumFaces(); ++f)
+        for (int c = 0; c < 3; ++c) spec->SetNormalIndex(f, c, f % 2);
+    ScratchFolder folder;
+    const std::string path = folder / "specified.glb";
+    ASSERT_EQ(maxscene::WriteSceneFile(path, scene), "");
+    Assimp::Importer importer;
+    const aiScene* file = importer.ReadFile(path, 0);
+    ASSERT_NE(file, nullptr);
+    const aiMesh* written = nullptr;
+    for (unsigned m = 0; m < file->mNumMeshes; ++m)
+        if (std::string(file->mMeshes[m]->mName.C_Str()) == "box") written = file->mMeshes[m];
+    ASSERT_NE(written, nullptr);
+    ASSERT_NE(written->mNormals, nullptr);
+    // Host +z is file +y, host -y is file +z.
+    for (unsigned f = 0; f < written->mNumFaces; ++f)
+        for (unsigned c = 0; c < 3; ++c) {
+            const aiVector3D n = written->mNormals[written->mFaces[f].mIndices[c]];
+            EXPECT_EQ(n, f % 2 == 0 ? aiVector3D(0, 1, 0) : aiVector3D(0, 0, 1)) << f;
+        }
+}
+
 TEST(SceneFiles, TransformsChangeAxesBothWays) {
     maxhost::Scene original;
     AddBox(original);
@@ -241,6 +292,31 @@ TEST(SceneFiles, FailedWriteLeavesTheTargetAlone) {
     const std::string replaced = WriteText(folder / "old.glb", "precious");
     EXPECT_EQ(maxscene::WriteSceneFile(replaced, box), "");
     EXPECT_EQ(ReadText(replaced).substr(0, 4), "glTF");
+}
+
+// A writer that fails half-way leaves the old file and no scratch behind; one
+// that succeeds brings its side files along.
+TEST(SceneFiles, OutputIsRenamedIntoPlaceOnlyWhenComplete) {
+    ScratchFolder folder;
+    const std::string target = WriteText(folder / "scene.obj", "precious");
+    const auto partial = [&](const std::string& scratch) {
+        WriteText(scratch, "half a fi");
+        WriteText(std::filesystem::path(scratch).replace_extension(".mtl").string(), "side");
+        return std::string("disk full");
+    };
+    EXPECT_EQ(maxscene::WriteAtomically(target, partial), "disk full");
+    EXPECT_EQ(ReadText(target), "precious");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    const auto whole = [&](const std::string& scratch) {
+        WriteText(std::filesystem::path(scratch).replace_extension(".mtl").string(), "side");
+        WriteText(scratch, "whole");
+        return std::string();
+    };
+    EXPECT_EQ(maxscene::WriteAtomically(target, whole), "");
+    EXPECT_EQ(ReadText(target), "whole");
+    EXPECT_EQ(ReadText(folder / "scene.mtl"), "side");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
 }
 
 } // namespace
