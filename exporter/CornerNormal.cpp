@@ -1,5 +1,7 @@
 #include "exporter/CornerNormal.h"
 
+#include "CornerNormalSource.h"
+
 namespace Quorvel_3dsmax_sbm_exporter {
 
 namespace {
@@ -17,27 +19,29 @@ const RNormal* GroupNormal(const RVertex& rv, int count, DWORD faceGroup) {
 
 } // namespace
 
-Point3 GetCornerNormal(Mesh* mesh, int nFace, int nVertex) {
+CornerNormalSource ChooseCornerNormal(Mesh* mesh, int nFace, int nVertex) {
     const Face& face = mesh->faces[nFace];
     const RVertex* rv = mesh->getRVertPtr(static_cast<int>(face.v[nVertex]));
-    if (rv == nullptr) return mesh->FaceNormal(static_cast<DWORD>(nFace), TRUE);
+    if (rv == nullptr) return {CornerNormalSource::Computed, nullptr};
 
-    Point3 n;
     const int count = rv->NormalCount();
     const DWORD group = face.getSmGroup();
-    if ((rv->rFlags & SPECIFIED_NORMAL) != 0) {
-        n = rv->rn.getNormal();
-    } else if (count > 0 && group != 0) {
-        if (count == 1) {
-            n = rv->rn.getNormal();
-        } else {
-            const RNormal* chosen = GroupNormal(*rv, count, group);
-            n = chosen != nullptr ? chosen->getNormal() : mesh->getFaceNormal(nFace);
-        }
-    } else {
-        n = mesh->getFaceNormal(nFace);
+    if ((rv->rFlags & SPECIFIED_NORMAL) != 0) return {CornerNormalSource::VertexNormal, &rv->rn.getNormal()};
+    if (count > 0 && group != 0) {
+        if (count == 1) return {CornerNormalSource::VertexNormal, &rv->rn.getNormal()};
+        const RNormal* chosen = GroupNormal(*rv, count, group);
+        if (chosen != nullptr) return {CornerNormalSource::GroupNormal, &chosen->getNormal()};
     }
-    return Normalize(n);
+    return {CornerNormalSource::FaceNormal, &mesh->getFaceNormal(nFace)};
+}
+
+Point3 NormalOf(Mesh* mesh, int nFace, const CornerNormalSource& source) {
+    if (source.normal == nullptr) return mesh->FaceNormal(static_cast<DWORD>(nFace), TRUE);
+    return Normalize(*source.normal);
+}
+
+Point3 GetCornerNormal(Mesh* mesh, int nFace, int nVertex) {
+    return NormalOf(mesh, nFace, ChooseCornerNormal(mesh, nFace, nVertex));
 }
 
 } // namespace Quorvel_3dsmax_sbm_exporter

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "AxisOrder.h"
+#include "CornerNormalWeld.h"
 #include "HostMeshCheck.h"
-#include "exporter/CornerNormal.h"
+#include "Prefault.h"
 #include "exporter/ExportRun.h"
 #include "exporter/FindProjMod.h"
-#include "exporter/NormalWeld.h"
 #include "max/TriObject.h"
 #include "quorvel/sdk/Color.h"
 #include "quorvel/sdk/Exception.h"
@@ -55,14 +55,38 @@ ObjectWrapper* FindCage(INode* node, const Mesh& mesh, const std::wstring& name,
     return nullptr;
 }
 
-// Cage face f's corner k in file axes, or false when the wrapper's face does
-// not name a vertex there.
-bool CageCorner(ObjectWrapper& cage, int f, int k, const Matrix3& tm, Vector& out) {
+// What a cage corner stores for one mesh vertex and one cage vertex. Faces
+// meeting at a vertex usually name the same cage vertex there, so each pair
+// is worked out once.
+struct CageCorner {
+    static constexpr uint32 kUnset = 0xFFFFFFFFu;
+    uint32 cageVertex = kUnset;
+    float extrusion = 0.0f;
+    Vector direction{0.0f, 0.0f, 0.0f};
+    Vector position{0.0f, 0.0f, 0.0f};
+};
+
+// Fills cage face f from the wrapper's face f, or answers false when that
+// face does not name three of the wrapper's vertices.
+bool FillCageFace(ObjectWrapper& cage, int f, const DWORD* meshVerts, const Vector* positions, const Matrix3& tm,
+                  std::vector<CageCorner>& corners, IPolyMesh::CageFace& out) {
     const GenFace face = cage.GetFace(f);
     if (face.numVerts < 3 || face.verts == nullptr) return false;
-    const Point3* vertex = cage.GetVert(static_cast<int>(face.verts[k]));
-    if (vertex == nullptr) return false;
-    out = ToFileAxes(tm.PointTransform(*vertex));
+    for (int k = 0; k < 3; ++k) {
+        CageCorner& corner = corners[meshVerts[k]];
+        if (corner.cageVertex != face.verts[k]) {
+            const Point3* vertex = cage.GetVert(static_cast<int>(face.verts[k]));
+            if (vertex == nullptr) return false;
+            corner.cageVertex = face.verts[k];
+            corner.position = ToFileAxes(tm.PointTransform(*vertex));
+            Vector difference = corner.position - positions[meshVerts[k]];
+            corner.extrusion = difference.Length();
+            corner.direction = difference.Normalize();
+        }
+        out.cagePositions[k] = corner.position;
+        out.extrusions[k] = corner.extrusion;
+        out.directions[k] = corner.direction;
+    }
     return true;
 }
 
@@ -86,6 +110,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
     IPolyMesh* pm = geom->AddPolyMesh();
     if (pm == nullptr) throw Exception(std::string("Cannot add polymesh to the geometry"));
 
+    if (os.obj == nullptr) return;
     ConvertedObject converted;
     TriObject* tri = nullptr;
     if (os.obj->ClassID() == kTriObjectClassID) {
@@ -119,6 +144,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
     const int numFaces = mesh.numFaces;
     Require(pm->ResizePositions(numVerts), name);
     Vector* positions = pm->GetPositions();
+    PrefaultForWriting(positions, sizeof(Vector) * numVerts);
     for (uint32 v = 0; v < numVerts; ++v) positions[v] = ToFileAxes(tm.PointTransform(mesh.verts[v]));
 
     bool uvs = false;
@@ -135,6 +161,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
         Require(pm->ResizeUVs(numUVs), name);
         const UVVert* source = mesh.mapVerts(1);
         Vector2* target = pm->GetUVs();
+        PrefaultForWriting(target, sizeof(Vector2) * numUVs);
         for (uint32 i = 0; i < numUVs; ++i) target[i] = Vector2(source[i].x, source[i].y);
     }
 
@@ -159,11 +186,12 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
     IPolyMesh::Face* uvFaces = uvs ? pm->GetUVFaces() : nullptr;
     IPolyMesh::Face* normalFaces = normals ? pm->GetNormalFaces() : nullptr;
     IPolyMesh::CageFace* cageFaces = cage != nullptr ? pm->GetCageFaces() : nullptr;
+    PrefaultForWriting(cageFaces, sizeof(IPolyMesh::CageFace) * faceCount);
     const TVFace* uvSource = uvs ? mesh.mapFaces(1) : nullptr;
     const TVFace* colorFaces = colors.empty() ? nullptr : mesh.mapFaces(0);
     const UVVert* colorVerts = colors.empty() ? nullptr : mesh.mapVerts(0);
-    NormalWeld weld(numVerts);
     bool cageBroken = false;
+    std::vector<CageCorner> cageCorners(cage != nullptr ? numVerts : 0);
 
     IPolyMesh::Face face;
     IPolyMesh::CageFace cageFace;
@@ -180,14 +208,6 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
             for (unsigned k = 0; k < 3; ++k) face.SetIndex(k, uvSource[f].t[k]);
             uvFaces[f] = face;
         }
-        if (normalFaces != nullptr) {
-            for (int k = 0; k < 3; ++k) {
-                Vector n = ToFileAxes(normalTm.VectorTransform(GetCornerNormal(&mesh, f, k)));
-                n.Fix();
-                face.SetIndex(static_cast<unsigned>(k), weld.Weld(n, *pm));
-            }
-            normalFaces[f] = face;
-        }
         if (colorFaces != nullptr) {
             for (int k = 0; k < 3; ++k) {
                 const UVVert& c = colorVerts[colorFaces[f].t[k]];
@@ -199,19 +219,11 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
             }
         }
         if (cageFaces != nullptr && !cageBroken) {
-            for (int k = 0; k < 3 && !cageBroken; ++k) {
-                Vector& corner = cageFace.cagePositions[k];
-                if (!CageCorner(*cage, f, k, tm, corner)) {
-                    cageBroken = true;
-                    break;
-                }
-                Vector difference = corner - positions[v[k]];
-                cageFace.extrusions[k] = difference.Length();
-                cageFace.directions[k] = difference.Normalize();
-            }
+            cageBroken = !FillCageFace(*cage, f, v, positions, tm, cageCorners, cageFace);
             if (!cageBroken) cageFaces[f] = cageFace;
         }
     }
+    if (normalFaces != nullptr) WeldCornerNormals(mesh, normalTm, *pm, normalFaces);
     if (cageBroken) {
         pm->ClearCageFaces();
         Log(L"The node " + name + L" has a Projection modifier whose cage faces name vertices it doesn't have, so its cage won't be exported.");

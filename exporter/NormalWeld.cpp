@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <limits>
 
 #include "quorvel/sdk/Exception.h"
 
@@ -26,11 +25,18 @@ std::uint64_t ComponentKey(float f) noexcept {
     return std::bit_cast<std::uint64_t>(std::copysign(magnitude, scaled));
 }
 
+// The keys' information sits in the high bits of each double: mix every bit
+// into every bit before the low ones pick a slot.
+std::uint64_t Mix(std::uint64_t x) noexcept {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    return x ^ (x >> 33);
+}
+
 std::uint32_t HashOf(const NormalKey& key) noexcept {
-    std::uint64_t h = key.c[0] * 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 29) ^ key.c[1]) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 32) ^ key.c[2]) * 0x94D049BB133111EBull;
-    return static_cast<std::uint32_t>(h ^ (h >> 31));
+    return static_cast<std::uint32_t>(Mix(Mix(Mix(key.c[0]) ^ key.c[1]) ^ key.c[2]));
 }
 
 } // namespace
@@ -46,9 +52,14 @@ NormalWeld::NormalWeld(std::uint32_t expected) {
     mask = static_cast<std::uint32_t>(size - 1);
 }
 
-std::uint32_t NormalWeld::Weld(const Vector& n, IPolyMesh& mesh) {
+NormalWeld::Prepared NormalWeld::Prepare(const Vector& n) noexcept {
     const NormalKey key = KeyOf(n);
-    const std::uint32_t hash = HashOf(key);
+    return Prepared{n, key, HashOf(key)};
+}
+
+std::uint32_t NormalWeld::Weld(const Prepared& p, IPolyMesh& mesh) {
+    const NormalKey& key = p.key;
+    const std::uint32_t hash = p.hash;
     const Vector* stored = mesh.GetNormals();
     for (std::uint32_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot slot = slots[i];
@@ -56,7 +67,7 @@ std::uint32_t NormalWeld::Weld(const Vector& n, IPolyMesh& mesh) {
         if (slot.hash == hash && KeyOf(stored[slot.index1 - 1]) == key) return slot.index1 - 1;
     }
     const std::uint32_t index = mesh.GetNumNormals();
-    if (index == std::numeric_limits<std::uint32_t>::max() - 1 || !mesh.AddNormal(n))
+    if (index >= 0x7FFFFFFFu || !mesh.AddNormal(p.n))
         throw Exception(std::string("Not enough memory for the normals of the mesh"));
     if (2ull * (count + 1) > slots.size()) Grow();
     for (std::uint32_t i = hash & mask;; i = (i + 1) & mask) {

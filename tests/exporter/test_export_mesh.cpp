@@ -106,6 +106,31 @@ TEST(ExportMesh, ReordersAxesOfPositionsNormalsAndCage) {
     EXPECT_TRUE(fx.log.empty());
 }
 
+// Cage corners are worked out per pair of mesh vertex and cage vertex; a
+// cage whose faces name other cage vertices at a shared mesh vertex still
+// gets each corner from its own cage vertex.
+TEST(ExportMesh, CageCornersFollowTheCageFaces) {
+    ExportFixture fx;
+    TriObject* object = CubeObject([](int) { return uint32(1); });
+    Mesh cage = object->GetMesh();
+    cage.setNumVerts(8);
+    for (int v = 0; v < 8; ++v) cage.verts[v] = object->GetMesh().verts[v] * (1.5f + 0.1f * float(v));
+    for (int f = 0; f < 12; ++f) cage.faces[f].setVerts(cage.faces[f].v[1], cage.faces[f].v[2], cage.faces[f].v[0]);
+    INode* node = NodeWithCage(fx.scene, L"box", object, ObjectWrapper::FromMesh(cage));
+    ExportOptions options;
+    options.exportCage = true;
+    const IPolyMesh& pm = fx.Extract(node, options);
+    ASSERT_EQ(pm.GetNumCageFaces(), 12u);
+    for (uint32 f = 0; f < 12; ++f)
+        for (unsigned k = 0; k < 3; ++k) {
+            const Vector position = FileAxes(cage.verts[cage.faces[f].v[k]]);
+            Vector difference = position - *pm.GetPosition(pm.GetPositionFace(f)->GetIndex(k));
+            EXPECT_EQ(pm.GetCageFace(f)->cagePositions[k], position);
+            EXPECT_EQ(pm.GetCageFace(f)->extrusions[k], difference.Length());
+            EXPECT_EQ(pm.GetCageFace(f)->directions[k], difference.Normalize());
+        }
+}
+
 // On a mesh with jittered normals, mixed smoothing groups and a skewing
 // transform, the weld gives exactly what one text key per corner gives.
 TEST(ExportMesh, NormalsMatchTheTextWeld) {

@@ -30,9 +30,20 @@ public:
     // `expected`: about how many distinct normals will come (a size hint).
     explicit NormalWeld(std::uint32_t expected);
 
+    // A normal with its key and hash worked out, ready to be welded.
+    struct Prepared {
+        QuorvelC_SDK_106::Vector n;
+        NormalKey key;
+        std::uint32_t hash;
+    };
+    static Prepared Prepare(const QuorvelC_SDK_106::Vector& n) noexcept;
+    // Asks the processor for the table slot that Weld will look at first.
+    void Prefetch(const Prepared& p) const noexcept { __builtin_prefetch(&slots[p.hash & mask]); }
+
     // The index of n's key in `mesh`'s normals, appending n when the key is
     // new. Raises the SDK Exception when the mesh cannot grow.
-    std::uint32_t Weld(const QuorvelC_SDK_106::Vector& n, QuorvelC_SDK_106::IPolyMesh& mesh);
+    std::uint32_t Weld(const Prepared& p, QuorvelC_SDK_106::IPolyMesh& mesh);
+    std::uint32_t Weld(const QuorvelC_SDK_106::Vector& n, QuorvelC_SDK_106::IPolyMesh& mesh) { return Weld(Prepare(n), mesh); }
 
 private:
     struct Slot {
