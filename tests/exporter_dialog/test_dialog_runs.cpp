@@ -93,7 +93,9 @@ TEST_F(RunsTest, ProgressBarShowsThePercentModuloAHundred) {
         int value;
     };
     for (const Case& c : {Case{L"Writing", 99, "Writing", 99}, Case{L"Done", 100, "Done", 0},
-                          Case{nullptr, 1, "", 1}, Case{L"Start", 0, "Start", 0}}) {
+                          Case{nullptr, 1, "", 1}, Case{L"Start", 0, "Start", 0},
+                          // Not text at all: shown with replacement characters, no crash.
+                          Case{L"bad \xD800 \x110000", 255, QString::fromWCharArray(L"bad \xD800 \x110000"), 55}}) {
         std::atomic<bool> answered{false};
         bool answer = false;
         std::thread worker([&] {

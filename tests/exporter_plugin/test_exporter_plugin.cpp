@@ -75,8 +75,11 @@ TEST_F(PluginTest, EntryPointsDescriptorAndAnswers) {
     EXPECT_EQ(desc->IsPublic(), 1);
     EXPECT_EQ(desc->SuperClassID(), SCENE_EXPORT_CLASS_ID);
     EXPECT_EQ(desc->ClassID(), Class_ID(0x40CD2402, 0x49557079));
-    EXPECT_NE(desc->HInstance(), nullptr);
-    EXPECT_EQ(desc->HInstance(), winapi::ModuleOfAddress(reinterpret_cast<const void*>(desc->HInstance())));
+    void* module = dlopen(EXPORTER_MODULE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(desc->HInstance(), winapi::ModuleOfAddress(dlsym(module, "LibVersion"))) << "the module's own handle";
+    EXPECT_NE(desc->HInstance(), winapi::ModuleOfAddress(reinterpret_cast<const void*>(&dlopen)));
+    dlclose(module);
     EXPECT_EQ(exporter->ExtCount(), 1);
     for (int n : {0, 1, -3}) EXPECT_STREQ(exporter->Ext(n), L"sbm");
     EXPECT_STREQ(exporter->LongDesc(), L"Quorvel SBM Exporter");
@@ -169,7 +172,8 @@ TEST_F(PluginTest, ExportNodesWithOptionsExportsExactlyTheTable) {
     AddCube(L"Box001");
     INode* second = AddCube(L"Box002");
     INodeTab nodes;
-    nodes.Append(1, &second);
+    nodes.SetCount(1);
+    nodes[0] = second;
     CStr log;
     EXPECT_TRUE(exporter->ExportNodesWithOptions(Target().c_str(), &nodes, false, false, false, false, false, false,
                                                  &log));
