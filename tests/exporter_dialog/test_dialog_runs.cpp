@@ -162,6 +162,38 @@ TEST_F(RunsTest, WithoutInterventionTheDialogRunsOnceAndClosesItself) {
     }
 }
 
+TEST_F(RunsTest, WithoutInterventionTheDialogClosesOnlyOnceTheErrorBoxIsClosed) {
+    Script fails;
+    fails.fail = true;
+    auto dlg = Make(fails, false);
+    std::atomic<bool> shown{false}, release{false};
+    dlg->SetErrorBox([&](const std::wstring&) {
+        shown = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    bool openWhileBoxShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!shown || release) return;
+        QTest::qWait(20);  // the dialog keeps running its loop meanwhile
+        openWhileBoxShown = dlg->isVisible();
+        release = true;
+    });
+    poll.start(1);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the dialog did not close by itself";
+        release = true;
+        dlg->done(0);
+    });
+    guard.start(10000);
+    dlg->exec();
+    EXPECT_TRUE(openWhileBoxShown);
+    EXPECT_TRUE(release);
+    EXPECT_FALSE(dlg->IsRunning());
+}
+
 TEST_F(RunsTest, TheErrorBoxIsShownOnTheWorkerWhileTheDialogStaysResponsive) {
     Script fails;
     fails.fail = true;
