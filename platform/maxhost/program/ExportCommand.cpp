@@ -88,17 +88,15 @@ std::string AttachCage(maxhost::Scene& scene, const std::string& spec) {
         if (cageObject != nullptr) break;
     }
     if (cageObject == nullptr) return file + ": no mesh for the cage";
-    TriObject* base = TriangleCopy(*node);
+    std::unique_ptr<TriObject> base(TriangleCopy(*node));
     if (base == nullptr) return nodeName + ": the node has no mesh for a cage";
     const Mesh& mesh = base->GetMesh();
     const Mesh& cage = cageObject->GetMesh();
-    if (cage.getNumVerts() != mesh.getNumVerts() || cage.getNumFaces() != mesh.getNumFaces()) {
-        delete base;
+    if (cage.getNumVerts() != mesh.getNumVerts() || cage.getNumFaces() != mesh.getNumFaces())
         return file + ": the cage has " + std::to_string(cage.getNumVerts()) + " vertices and " +
                std::to_string(cage.getNumFaces()) + " faces, the mesh of " + nodeName + " " +
                std::to_string(mesh.getNumVerts()) + " and " + std::to_string(mesh.getNumFaces());
-    }
-    IDerivedObject* derived = CreateDerivedObject(base);
+    IDerivedObject* derived = CreateDerivedObject(base.release());
     auto* modifier = new ProjectionModifier();
     derived->AddModifier(modifier);
     node->SetObjectRef(derived);
