@@ -115,6 +115,29 @@ void BM_ExportThroughDialog(benchmark::State& state) {
 
 BENCHMARK(BM_ExportThroughDialog)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// What one progress report through the dialog costs: a run that only
+// reports, 20 000 times; the time per report (a round trip to the dialog's
+// thread, which shows it and processes pending events) in microseconds.
+void BM_ReportRoundTrip(benchmark::State& state) {
+    constexpr int kReports = 20000;
+    ExpInterface ei(&maxhost::Core().GetSceneObject());
+    ExportWork onlyReports = [](const ExportRequest&, QuorvelC_SDK_106::IProgressCallback* progress,
+                                const ExportLogSink&) {
+        for (int k = 0; k < kReports; ++k) progress->Notify(L"Exporting object Grid ...", QuorvelC_SDK_106::uint8(k % 100));
+        return ExportResult{true, false, {}};
+    };
+    for (auto _ : state) {
+        MainDlg dlg(L"/tmp/unused.sbm", &ei, &maxhost::Core(), false, false, nullptr, onlyReports);
+        const auto start = Clock::now();
+        dlg.exec();
+        const double t = Seconds(start);
+        state.SetIterationTime(t);
+        state.counters["us_per_report"] = t / kReports * 1e6;
+    }
+}
+
+BENCHMARK(BM_ReportRoundTrip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
