@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
   libcli11-dev nlohmann-json3-dev
   libassimp-dev assimp-testmodels
+  qt6-base-dev libqt6test6
   clang libclang-rt-14-dev
   nodejs npm
 )

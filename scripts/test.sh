@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and tests: an optimised Release build, a Debug build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the SDK with the
-# tangent tests (the threaded code) under ThreadSanitizer. Exits non-zero on
-# any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded code (the
+# tangent core, the export dialog and its worker, with what they link) under
+# ThreadSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -17,6 +17,7 @@ run() { # name, extra cmake arguments...
   cmake --build "$dir" -j "$jobs"
   echo "=== $name tests ==="
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/exporter_dialog/tsan.supp" \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
     status=1
   fi

@@ -32,5 +32,6 @@ extern const std::size_t kCommandCount;
 void SetUpPluginsCommand(CLI::App& command, ProgramState& state);
 void SetUpSceneCommand(CLI::App& command, ProgramState& state);
 void SetUpImportCommand(CLI::App& command, ProgramState& state);
+void SetUpExportCommand(CLI::App& command, ProgramState& state);
 
 } // namespace maxhost_tool
