@@ -3,21 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "processing/CheckedPositionFaces.h"
 #include "processing/FaceNormal.h"
 #include "processing/VertexNormals.h"
 #include "sdk/ChannelOps.h"
-#include "sdk/FaceIndexCheck.h"
 #include "sdk/ProgressScope.h"
 #include "sdk/ProgressSteps.h"
 
 namespace QuorvelC_SDK_106::VertexNormals {
 
 void Average(MeshStorage& m, const IPolyMesh& mesh, IProgressCallback* callback) {
-    const uint32 numPositions = static_cast<uint32>(m.positions.size());
-    const uint32 numFaces = static_cast<uint32>(m.positionFaces.size());
-    if (numPositions == 0 || numFaces == 0) return;
-    const IPolyMesh::Face* faces = m.positionFaces.data();
-    FaceIndexCheck::CheckCorners(mesh, "position face", faces, numFaces, faces, "positions", numPositions);
+    const auto [faces, numFaces, numPositions] = CheckedPositionFaces(m, mesh);
+    if (numFaces == 0) return;
 
     // Value-initialised: every accumulator starts at (0, 0, 0).
     const std::unique_ptr<FaceNormal::Double3[]> sums(new FaceNormal::Double3[numPositions]());

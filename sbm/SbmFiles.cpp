@@ -9,11 +9,19 @@ using namespace MeshImporterExporter_sbm;
 
 namespace {
 
-// Paths given by programs are bytes; one that is not UTF-8 cannot be named.
-bool ToName(const std::string& path, HostString& name, std::string& error) {
-    if (name.SetUTF8(path.c_str())) return true;
-    error = "path is not valid UTF-8";
-    return false;
+// Runs one plug-in on a file: work(name, table, error) with the path as the
+// plug-in's file name and an empty message table. Paths given by programs
+// are bytes; one that is not UTF-8 cannot be named.
+template <class Work> std::string OnFile(const std::string& path, Work work) noexcept {
+    try {
+        HostString name, error;
+        if (!name.SetUTF8(path.c_str())) return "path is not valid UTF-8";
+        Translations table("");
+        work(name, table, error);
+        return error.GetUTF8();
+    } catch (...) {
+        return "Unhandled exception";
+    }
 }
 
 } // namespace
@@ -24,32 +32,18 @@ std::string ReadSbmFile(const std::string& path, IGeometry& geometry, IProgressC
 
 std::string ReadSbmFile(const std::string& path, IGeometry& geometry, const SbmPassOver& passOver,
                         IProgressCallback* progress) noexcept {
-    try {
-        HostString name, error;
-        std::string message;
-        if (!ToName(path, name, message)) return message;
-        Translations table("");
+    return OnFile(path, [&](HostString& name, Translations& table, HostString& error) {
         MeshImporter_SBM importer(nullptr, &table);
         importer.Import(&name, passOver.tangentBasis, passOver.uvs, passOver.vertexColors, passOver.tangents, &geometry,
                         &error, progress);
-        return error.GetUTF8();
-    } catch (...) {
-        return "Unhandled exception";
-    }
+    });
 }
 
 std::string WriteSbmFile(const std::string& path, IGeometry& geometry, IProgressCallback* progress) noexcept {
-    try {
-        HostString name, error;
-        std::string message;
-        if (!ToName(path, name, message)) return message;
-        Translations table("");
+    return OnFile(path, [&](HostString& name, Translations& table, HostString& error) {
         MeshExporter_SBM exporter(nullptr, &table);
         exporter.Export(&name, &geometry, &error, progress);
-        return error.GetUTF8();
-    } catch (...) {
-        return "Unhandled exception";
-    }
+    });
 }
 
 } // namespace QuorvelC_SDK_106

@@ -12,6 +12,7 @@
 namespace QuorvelC_SDK_106::MeshChannels {
 
 enum class Role { Vertex, Faces, Cage };
+enum class FaceUse { Own, OwnOrPositions, Positions };
 enum class SbmSkip { Never, TangentBasis, Tangents, UVs, VertexColors };
 
 // The rows by their storage member's name: Id::uvFaces.
@@ -27,6 +28,7 @@ struct Channel {
     const char* member; // "uvFaces", also the section's name in reports
     Role role;
     Id faceList; // the face list indexing a vertex channel; a face list's own id
+    FaceUse faceUse;
     unsigned elementSize;
     unsigned sbmSize;
     SbmSkip sbmSkip;
@@ -44,13 +46,14 @@ struct Channel {
     void (*move)(MeshStorage& from, MeshStorage& to) noexcept;
 };
 
-#define QV_CHANNEL_ROW(Single, Plural, Type, member_, label_, role_, faceList_, sbmSize_, sbmSkip_, copyText_,        \
-                       resizeText_)                                                                                    \
+#define QV_CHANNEL_ROW(Single, Plural, Type, member_, label_, role_, faceList_, faceUse_, sbmSize_, sbmSkip_,          \
+                       copyText_, resizeText_)                                                                         \
     Channel{Id::member_,                                                                                               \
             label_,                                                                                                    \
             #member_,                                                                                                  \
             Role::role_,                                                                                               \
             Id::faceList_,                                                                                             \
+            FaceUse::faceUse_,                                                                                         \
             sizeof(Type),                                                                                              \
             sbmSize_,                                                                                                  \
             SbmSkip::sbmSkip_,                                                                                         \
@@ -74,7 +77,8 @@ inline constexpr const Channel& Get(Id id) noexcept { return kChannels[static_ca
 
 // Empties every channel and face list of mesh.
 inline void EmptyAll(IPolyMesh& mesh) {
-    for (const Channel& c : kChannels) c.clear(mesh);
+    for (const Channel& c : kChannels)
+        c.clear(mesh);
 }
 
 } // namespace QuorvelC_SDK_106::MeshChannels

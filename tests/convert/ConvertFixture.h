@@ -2,20 +2,19 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include "quorvel/HostGeometry.h"
+#include "ScratchFolder.h"
 #include "quorvel/SbmFiles.h"
 
 namespace converttest {
@@ -24,17 +23,10 @@ namespace converttest {
 // it wrote.
 class ConvertFixture : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    QuorvelTest::ScratchFolder folder{"sbm-convert"};
     std::string messages; // what the last run printed on standard error
 
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sbm-convert-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string At(const std::string& name) const { return (folder / name).string(); }
+    std::string At(const std::string& name) const { return folder.File(name); }
 
     void Write(const std::string& name, const std::string& text) const { std::ofstream(At(name), std::ios::binary) << text; }
 
@@ -45,7 +37,7 @@ protected:
 
     // The tool's exit status, or -1 when a signal ended it.
     int Sbm(const std::string& arguments) {
-        const std::string command = "cd '" + folder.string() + "' && '" SBM_TOOL_PATH "' " + arguments +
+        const std::string command = "cd '" + folder.path.string() + "' && '" SBM_TOOL_PATH "' " + arguments +
                                     " 2>messages.txt </dev/null >/dev/null";
         const int status = std::system(command.c_str());
         messages = Read("messages.txt");
@@ -55,11 +47,8 @@ protected:
 
     // The names in the folder, sorted, as one text ("a.obj b.sbm").
     std::string Listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
         std::string text;
-        for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+        for (const std::string& name : folder.Names()) text += (text.empty() ? "" : " ") + name;
         return text;
     }
 

@@ -95,7 +95,7 @@ TEST_F(FromSbm, EveryFormatOfTheTableIsWrittenWithItsCompanionsOnly) {
         const aiScene* scene = importer.ReadFile(At(written), 0);
         ASSERT_NE(scene, nullptr) << c.output << ": " << importer.GetErrorString();
         EXPECT_EQ(Faces(*scene), geometry->GetPolyMesh(0)->GetNumPositionFaces()) << c.output;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
             if (entry.path().filename() != "mesh.sbm") std::filesystem::remove(entry.path());
     }
 }

@@ -2,40 +2,30 @@
 
 // A scratch folder in which the tool runs, and what its last run printed.
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ScratchFolder.h"
 #include "ToolRun.h"
 
 namespace tooltest {
 
 class ToolTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    QuorvelTest::ScratchFolder folder{"sbm-tool"};
     ToolRun last;
     std::string out, err; // of the last run
 
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sbm-tool-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    std::string Path(const std::string& name) const { return folder.File(name); }
 
     // Runs the tool in the scratch folder; the exit status, or -1 when a
     // signal ended it.
     int Run(const std::vector<std::string>& arguments, ToolSetup setup = {}) {
-        setup.folder = folder.string();
+        setup.folder = folder.path.string();
         last = RunTool(arguments, setup);
         out = last.out;
         err = last.err;
@@ -49,14 +39,6 @@ protected:
         for (std::string w; in >> w;)
             arguments.push_back(w);
         return Run(arguments, std::move(setup));
-    }
-
-    // The names in the scratch folder, hidden ones included.
-    std::set<std::string> Files() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
     }
 
     static std::string Slurp(const std::string& path) {

@@ -136,7 +136,7 @@ TEST_F(SbmProcess, AStopBeforeWritingWritesNothing) {
         for (const auto& command : commands) {
             EXPECT_EQ(Run(command, stopped), 1) << command[0] << " " << command[2] << " " << signal;
             EXPECT_EQ(err, "sbm: Aborted by user\n") << command[0] << " " << signal;
-            EXPECT_EQ(Files(), (std::set<std::string>{"p.sbm", "old.sbm"})) << command[0] << " " << signal;
+            EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.sbm", "p.sbm"})) << command[0] << " " << signal;
             EXPECT_EQ(Slurp(Path("old.sbm")), "kept") << command[0] << " " << signal;
         }
     }
@@ -166,7 +166,8 @@ TEST_F(SbmProcess, AStopDuringTheWriteCompletesIt) {
             setup.marker = "Writting SBM file";
             EXPECT_EQ(Run(c.command, setup), 0) << c.command[0] << " " << signal << err;
             EXPECT_TRUE(last.markerSeen) << c.command[0] << " " << signal;
-            EXPECT_EQ(Files(), (std::set<std::string>{"p.sbm", "smooth.sbm", "out.sbm"})) << c.command[0] << signal;
+            EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.sbm", "p.sbm", "smooth.sbm"}))
+                << c.command[0] << signal;
             EXPECT_EQ(Slurp(Path("out.sbm")), Slurp(Path(c.same))) << c.command[0] << " " << signal;
         }
     }
@@ -194,7 +195,7 @@ TEST_F(SbmProcess, AStopDuringAnOperationEndsItWithoutWriting) {
             EXPECT_TRUE(last.markerSeen) << c.operation << signal;
             EXPECT_NE(err.find("sbm: Aborted by user\n"), std::string::npos) << c.operation << signal << err;
             EXPECT_EQ(err.find(c.never), std::string::npos) << c.operation << signal << err;
-            EXPECT_EQ(Files(), std::set<std::string>{"s.sbm"}) << c.operation << signal;
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"s.sbm"}) << c.operation << signal;
         }
     }
 }

@@ -86,7 +86,7 @@ TEST_F(SbmTool, AFileSizeLimitFailsTheWriteAndLeavesNothing) {
     for (const char* arguments : {"generate cube big.sbm --size 20", "process c.sbm big.sbm --smooth-normals"}) {
         EXPECT_EQ(Run(arguments, limited), 1) << arguments << ": signal " << last.signal;
         EXPECT_EQ(err.rfind("sbm: ", 0), 0u) << arguments << ": " << err;
-        EXPECT_EQ(Files(), std::set<std::string>{"c.sbm"}) << arguments;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"c.sbm"}) << arguments;
     }
 }
 

@@ -2,37 +2,13 @@
 
 #include "quorvel/sdk/IPolyMesh.h"
 #include "quorvel/sdk/Utils.h"
+#include "sdk/MeshChannels.h"
 
 namespace sbm_tool {
 
 using namespace QuorvelC_SDK_106;
 
 namespace {
-
-// Every channel that face corners index, with the face list that does it.
-// Normals and UVs are read through the position faces when they have no faces
-// of their own, vertex colours always are.
-struct IndexedChannel {
-    const char* faceList;
-    uint32 (IPolyMesh::*numFaces)() const; // null: the channel has no list of its own
-    const IPolyMesh::Face* (IPolyMesh::*faces)() const;
-    const char* channel;
-    uint32 (IPolyMesh::*channelSize)() const;
-    bool positionFacesWhenNone;
-};
-
-constexpr IndexedChannel kIndexedChannels[] = {
-    {"positionFaces", &IPolyMesh::GetNumPositionFaces, &IPolyMesh::GetPositionFaces, "positions",
-     &IPolyMesh::GetNumPositions, false},
-    {"normalFaces", &IPolyMesh::GetNumNormalFaces, &IPolyMesh::GetNormalFaces, "normals", &IPolyMesh::GetNumNormals,
-     true},
-    {"tangentFaces", &IPolyMesh::GetNumTangentFaces, &IPolyMesh::GetTangentFaces, "tangents",
-     &IPolyMesh::GetNumTangents, false},
-    {"binormalFaces", &IPolyMesh::GetNumBinormalFaces, &IPolyMesh::GetBinormalFaces, "binormals",
-     &IPolyMesh::GetNumBinormals, false},
-    {"uvFaces", &IPolyMesh::GetNumUVFaces, &IPolyMesh::GetUVFaces, "uvs", &IPolyMesh::GetNumUVs, true},
-    {"positionFaces", nullptr, nullptr, "vertexColors", &IPolyMesh::GetNumVertexColors, true},
-};
 
 std::string NameOf(const IPolyMesh& mesh) {
     try {
@@ -66,21 +42,24 @@ std::optional<BadFaceIndex> FirstOutside(const IPolyMesh& mesh, const IPolyMesh:
     return std::nullopt;
 }
 
+// The vertex channels in the table's order, each through the faces its row
+// names; reports name the lists and channels by their storage members.
 std::optional<BadFaceIndex> FirstInMesh(const IPolyMesh& mesh) {
-    for (const IndexedChannel& row : kIndexedChannels) {
-        const uint32 size = (mesh.*row.channelSize)();
-        const uint32 own = row.numFaces != nullptr ? (mesh.*row.numFaces)() : 0;
-        std::optional<BadFaceIndex> bad;
-        const char* list = row.faceList;
-        if (own > 0) {
-            bad = FirstOutside(mesh, (mesh.*row.faces)(), own, size);
-        } else if (row.positionFacesWhenNone && size > 0) {
-            list = "positionFaces";
-            bad = FirstOutside(mesh, mesh.GetPositionFaces(), mesh.GetNumPositionFaces(), size);
+    using MeshChannels::FaceUse;
+    const MeshChannels::Channel& positionFaces = MeshChannels::Get(MeshChannels::Id::positionFaces);
+    for (const MeshChannels::Channel& c : MeshChannels::kChannels) {
+        if (c.role != MeshChannels::Role::Vertex) continue;
+        const uint32 size = c.count(mesh);
+        const MeshChannels::Channel* list = &MeshChannels::Get(c.faceList);
+        if (c.faceUse == FaceUse::Positions || (c.faceUse == FaceUse::OwnOrPositions && list->count(mesh) == 0)) {
+            if (size == 0) continue;
+            list = &positionFaces;
         }
+        std::optional<BadFaceIndex> bad =
+            FirstOutside(mesh, static_cast<const IPolyMesh::Face*>(list->read(mesh)), list->count(mesh), size);
         if (bad) {
-            bad->faceList = list;
-            bad->channel = row.channel;
+            bad->faceList = list->member;
+            bad->channel = c.member;
             return bad;
         }
     }
