@@ -53,6 +53,8 @@ void Load(const wchar_t* folder, bool& useShortestDiagonal, bool& preferDiagonal
 }
 
 void Save(const wchar_t* folder, bool useShortestDiagonal, bool preferDiagonal02) noexcept {
+    // Without a user folder there is nowhere to keep the file.
+    if (folder == nullptr || *folder == L'\0') return;
     try {
         const std::string path = FilePath(folder);
         std::string temporary = path + ".XXXXXX";
