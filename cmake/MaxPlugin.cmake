@@ -8,6 +8,9 @@
 # attach object (which calls the module's DllMain, when it has one) and is
 # installed into the host's plug-in folder. LIB_VERSION is what the module's
 # LibVersion answers, passed to the sources as QUORVEL_MAX_LIB_VERSION.
+# LIBRARIES are linked privately (the SDK, OpenMP, Qt...): whatever static
+# code they bring stays hidden in the module. SUFFIX defaults to .dlu; the
+# loader takes .dli, .dle and .dlu files.
 set(QUORVEL_MAX_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/quorvel/max-plugins CACHE INTERNAL "Plug-in folder of the host, under the prefix")
 
 function(quorvel_add_max_plugin name)

@@ -28,6 +28,8 @@ Point3 Expected(Mesh& mesh, int f, int k) {
     return sum.Normalize();
 }
 
+void PrintTo(const AverageCase& c, std::ostream* os) { *os << c.name; }
+
 class AverageNormalsTest : public ::testing::TestWithParam<AverageCase> {};
 
 TEST_P(AverageNormalsTest, FollowsTheSmoothingGroups) {

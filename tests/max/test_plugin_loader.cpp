@@ -98,6 +98,14 @@ TEST_F(PluginLoaderTest, AnOlderHostTakesOnlyItsOwnBuild) {
     EXPECT_TRUE(Mentions(reported, kFolder + "missing/", "cannot read the plug-in folder"));
 }
 
+TEST(HostReleases, NamesAndVersions) {
+    EXPECT_EQ(maxhost::HostVersionOfRelease("2018"), kMaxVersion2018);
+    EXPECT_EQ(maxhost::HostVersionOfRelease("2019"), kMaxVersion2019);
+    EXPECT_EQ(maxhost::HostVersionOfRelease("2020"), 0u);
+    EXPECT_EQ(maxhost::HostReleaseName(kMaxVersion2018), "2018");
+    EXPECT_EQ(maxhost::HostReleaseName(0x12), "0x00000012");
+}
+
 TEST(PluginFolder, EnvironmentOverridesTheInstalledFolder) {
     setenv("QUORVEL_MAX_PLUGINS", "/some/where", 1);
     EXPECT_EQ(maxhost::DefaultPluginFolder(), "/some/where/");

@@ -1,11 +1,10 @@
 #include "max/MeshNormalSpec.h"
 
-#include <map>
 #include <new>
 #include <stdexcept>
-#include <tuple>
 
 #include "max/Mesh.h"
+#include "VertexFaces.h"
 
 namespace {
 
@@ -69,44 +68,43 @@ bool MeshNormalSpec::AverageNormals(bool, float, bool, BitArray*) {
     if (parent_ == nullptr) return false;
     Mesh& mesh = *parent_;
     const int numFaces = mesh.getNumFaces();
-    const int numVerts = mesh.getNumVerts();
-
+    const VertexFaces at(mesh.faces, numFaces, mesh.getNumVerts());
     std::vector<Point3> unit(static_cast<std::size_t>(numFaces));
-    std::vector<std::vector<int>> facesAt(static_cast<std::size_t>(numVerts));
-    for (int f = 0; f < numFaces; ++f) {
-        unit[static_cast<std::size_t>(f)] = mesh.FaceNormal(static_cast<DWORD>(f), TRUE);
-        const DWORD* v = mesh.faces[f].v;
-        for (int k = 0; k < 3; ++k) {
-            if (v[k] >= static_cast<DWORD>(numVerts)) continue;
-            std::vector<int>& list = facesAt[v[k]];
-            if (list.empty() || list.back() != f) {
-                list.push_back(f);
-            }
-        }
-    }
+    for (int f = 0; f < numFaces; ++f) unit[static_cast<std::size_t>(f)] = mesh.FaceNormal(static_cast<DWORD>(f), TRUE);
 
+    // Each vertex keeps the normals given out at it so far in its own row of
+    // `seen` (a vertex has at most one per face around it).
+    std::vector<int> seen(at.faces.size());
+    std::vector<int> seenCount(at.start.size() - 1, 0);
     std::vector<Point3> normals;
     std::vector<MeshNormalFace> faces(static_cast<std::size_t>(numFaces));
-    // Corners of one vertex with the same result share a normal.
-    std::map<std::tuple<DWORD, float, float, float>, int> shared;
     for (int f = 0; f < numFaces; ++f) {
         const ::Face& face = mesh.faces[f];
         for (int k = 0; k < 3; ++k) {
             const DWORD v = face.v[k];
             Point3 n = unit[static_cast<std::size_t>(f)];
-            if (face.smGroup != 0 && v < static_cast<DWORD>(numVerts)) {
+            if (v >= static_cast<DWORD>(seenCount.size())) {
+                faces[static_cast<std::size_t>(f)].SetNormalID(k, static_cast<int>(normals.size()));
+                normals.push_back(n);
+                continue;
+            }
+            if (face.smGroup != 0) {
                 n = Point3();
-                for (int g : facesAt[v])
-                    if ((mesh.faces[g].smGroup & face.smGroup) != 0) n += unit[static_cast<std::size_t>(g)];
+                for (const int* g = at.begin(v); g != at.end(v); ++g)
+                    if ((mesh.faces[*g].smGroup & face.smGroup) != 0) n += unit[static_cast<std::size_t>(*g)];
                 n = n.Normalize();
             }
-            const auto key = std::make_tuple(v, n.x, n.y, n.z);
-            auto it = shared.find(key);
-            if (it == shared.end()) {
-                it = shared.emplace(key, static_cast<int>(normals.size())).first;
+            int* row = seen.data() + at.start[v];
+            int& count = seenCount[v];
+            int id = -1;
+            for (int i = 0; i < count && id < 0; ++i)
+                if (normals[static_cast<std::size_t>(row[i])] == n) id = row[i];
+            if (id < 0) {
+                id = static_cast<int>(normals.size());
                 normals.push_back(n);
+                if (count < static_cast<int>(at.end(v) - at.begin(v))) row[count++] = id;
             }
-            faces[static_cast<std::size_t>(f)].SetNormalID(k, it->second);
+            faces[static_cast<std::size_t>(f)].SetNormalID(k, id);
         }
     }
     normals_.swap(normals);

@@ -99,6 +99,12 @@ std::string HostReleaseName(ULONG libVersion) {
     return Hex(libVersion);
 }
 
+ULONG HostVersionOfRelease(const std::string& release) {
+    for (const Release& r : kReleases)
+        if (release == r.name) return r.libVersion;
+    return 0;
+}
+
 const std::vector<std::string>& PluginModuleSuffixes() {
     static const std::vector<std::string> suffixes = {".dli", ".dle", ".dlu"};
     return suffixes;

@@ -1,34 +1,14 @@
 // Mesh::buildNormals: face normals and one RVertex per vertex, by the rule
 // written down in Mesh.h.
 
-#include <numeric>
+#include <algorithm>
+#include <bit>
 
 #include "max/Mesh.h"
 #include "max/MeshNormalSpec.h"
+#include "VertexFaces.h"
 
 namespace {
-
-// Faces of each vertex, each face once, in face order (compressed rows).
-struct VertexFaces {
-    std::vector<std::size_t> start;
-    std::vector<int> faces;
-
-    VertexFaces(const Face* faceArray, int numFaces, int numVerts) : start(static_cast<std::size_t>(numVerts) + 1, 0) {
-        auto forEachVertex = [&](int f, auto&& use) {
-            const DWORD* v = faceArray[f].v;
-            for (int k = 0; k < 3; ++k) {
-                if (v[k] >= static_cast<DWORD>(numVerts)) continue;
-                if ((k > 0 && v[k] == v[0]) || (k == 2 && v[2] == v[1])) continue;
-                use(v[k]);
-            }
-        };
-        for (int f = 0; f < numFaces; ++f) forEachVertex(f, [&](DWORD v) { ++start[v + 1]; });
-        std::partial_sum(start.begin(), start.end(), start.begin());
-        faces.resize(start.back());
-        std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (int f = 0; f < numFaces; ++f) forEachVertex(f, [&](DWORD v) { faces[next[v]++] = f; });
-    }
-};
 
 // The one specified normal that every corner at `v` names, or -1.
 int CommonSpecifiedNormal(const MeshNormalSpec& spec, const Face* faceArray, const int* first, const int* last,
@@ -62,9 +42,10 @@ void Mesh::buildNormals() {
     std::vector<int> masked;   // faces at the vertex with a nonzero mask
     std::vector<int> label;    // union-find parent, by position in `masked`
     std::vector<RNormal> groups;
+    std::vector<int> groupOf;
     for (std::size_t v = 0; v < vertArray_.size(); ++v) {
-        const int* first = at.faces.data() + at.start[v];
-        const int* last = at.faces.data() + at.start[v + 1];
+        const int* first = at.begin(v);
+        const int* last = at.end(v);
         RVertex& rv = rVerts_[v];
 
         if (specUsable && first != last) {
@@ -93,9 +74,8 @@ void Mesh::buildNormals() {
         int firstWithBit[32];
         std::fill(std::begin(firstWithBit), std::end(firstWithBit), -1);
         for (int i = 0; i < static_cast<int>(masked.size()); ++i) {
-            const DWORD mask = faces[masked[static_cast<std::size_t>(i)]].smGroup;
-            for (int bit = 0; bit < 32; ++bit) {
-                if ((mask & (DWORD(1) << bit)) == 0) continue;
+            for (DWORD mask = faces[masked[static_cast<std::size_t>(i)]].smGroup; mask != 0; mask &= mask - 1) {
+                const int bit = std::countr_zero(mask);
                 if (firstWithBit[bit] < 0) {
                     firstWithBit[bit] = i;
                     continue;
@@ -107,7 +87,7 @@ void Mesh::buildNormals() {
         }
         // Groups in order of their first face; sums in face order.
         groups.clear();
-        std::vector<int> groupOf(masked.size(), -1);
+        groupOf.assign(masked.size(), -1);
         for (int i = 0; i < static_cast<int>(masked.size()); ++i) {
             const int r = root(i);
             if (r == i) {

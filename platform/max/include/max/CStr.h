@@ -21,7 +21,7 @@ public:
     int Length() const { return static_cast<int>(text_.size()); }
     bool isNull() const { return text_.empty(); }
     const std::string& str() const { return text_; }
-    friend bool operator==(const CStr&, const CStr&) = default;
+    friend bool operator==(const CStr& a, const CStr& b) { return a.text_ == b.text_; }
 
 private:
     std::string text_;

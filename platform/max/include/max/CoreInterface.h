@@ -69,6 +69,8 @@ public:
     void EchoProgress(bool on);
 
     // A new empty scene, time 0, no cancel request or script, records cleared.
+    // The old scene, its nodes and objects are deleted: references to them
+    // (an ImpInterface on it included) must not be used afterwards.
     void Reset();
 
     // Adds a redraw to the records (for the import interface's redraws).

@@ -42,8 +42,9 @@ public:
 
     // A new node, not yet in the scene; the caller may delete it or add it.
     virtual ImpNode* CreateNode();
-    // Puts the node at the top level of the scene, which owns it from now on.
-    // Adding twice, or a node of another ImpInterface, does nothing.
+    // Puts the node at the top level of the scene, which owns it from now on;
+    // this ImpInterface keeps the ImpNode itself. Adding a node twice does
+    // nothing more.
     virtual void AddNodeToScene(ImpNode* node);
     // Counts a viewport redraw (as Interface::RedrawViews).
     virtual void RedrawViews();

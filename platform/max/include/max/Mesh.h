@@ -34,8 +34,9 @@ constexpr int MAX_MESHMAPS = 100;  // map channels 0 .. 99
 // on.
 //
 // Render normals (checkNormals / buildNormals). Face normals are the
-// normalised cross product (v1 - v0) x (v2 - v0). Then one RVertex per mesh
-// vertex:
+// normalised cross product (v1 - v0) x (v2 - v0) (zero for a face with a
+// corner outside the vertex array, which no vertex counts as its face). Then
+// one RVertex per mesh vertex:
 // - If the mesh has a normal specification with one face per mesh face and
 //   every corner at the vertex names the same valid normal, that normal is
 //   the vertex's only one: rFlags = SPECIFIED_NORMAL | 1, rn = the normal,

@@ -13,6 +13,10 @@ namespace maxhost {
 // the value in hexadecimal when it is none of them.
 std::string HostReleaseName(ULONG libVersion);
 
+// The LibVersion value of a release name ("2018", "2019"), or 0 for any
+// other name.
+ULONG HostVersionOfRelease(const std::string& release);
+
 // File name endings of plug-in modules: ".dli" (import), ".dle" (export),
 // ".dlu" (utility).
 const std::vector<std::string>& PluginModuleSuffixes();
