@@ -1,0 +1,94 @@
+// maxhost import IN: runs the import plug-in for the file's extension into an
+// empty scene, as the host's import command does.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Commands.h"
+#include "Messages.h"
+#include "PluginHost.h"
+#include "SceneOutput.h"
+#include "WinApiTesting.h"
+#include "max/CoreInterface.h"
+#include "max/ImpInterface.h"
+#include "max/SceneImport.h"
+#include "quorvel/sdk/Utils.h"
+
+namespace maxhost_tool {
+
+namespace {
+
+struct ImportOptions {
+    std::string input;
+    std::string save;
+    bool json = false;
+};
+
+// The host's import command prompts unless told otherwise.
+constexpr BOOL kSuppressPrompts = FALSE;
+
+// Runs the importer; answers whether the import went well: no error box and
+// at least one node added. Boxes shown are printed.
+bool RunImporter(SceneImport& importer, const std::wstring& name, maxhost::Scene& scene) {
+    winapi::RecordMessageBoxes(true);
+    {
+        ImpInterface ii(scene);
+        importer.DoImport(name.c_str(), &ii, GetCOREInterface(), kSuppressPrompts);
+    }
+    const auto boxes = winapi::TakeMessageBoxes();
+    winapi::RecordMessageBoxes(false);
+    bool error = false;
+    for (const winapi::ShownMessageBox& box : boxes) {
+        PrintError(box.caption + ": " + box.text);
+        error = error || box.Icon() == MB_ICONERROR;
+    }
+    if (!error && scene.Nodes().empty()) {
+        PrintError("the import added nothing to the scene");
+        return false;
+    }
+    return !error;
+}
+
+void Run(const ImportOptions& options, ProgramState& state) {
+    state.status = kFailure;
+    std::wstring name, extension;
+    try {
+        name = QuorvelC_SDK_106::Utils::toUNICODE(options.input.c_str());
+        extension = QuorvelC_SDK_106::Utils::toUNICODE(std::filesystem::path(options.input).extension().string().c_str());
+    } catch (...) {
+        PrintError(options.input + ": the file name is not UTF-8");
+        return;
+    }
+    if (!extension.empty()) extension.erase(0, 1);
+    const auto loader = LoadPlugins(state);
+    ClassDesc* desc = loader->FindImporter(extension);
+    if (desc == nullptr) {
+        PrintError(options.input + ": no import plug-in for this kind of file");
+        return;
+    }
+    std::unique_ptr<SceneImport> importer(static_cast<SceneImport*>(desc->Create(FALSE)));
+    if (!importer) {
+        PrintError(options.input + ": the import plug-in made no importer");
+        return;
+    }
+    maxhost::CoreInterface& core = maxhost::Core();
+    core.Reset();
+    core.EchoProgress(ShowsProgress(state.quiet));
+    const bool ok = RunImporter(*importer, name, core.GetSceneObject());
+    core.EchoProgress(false);
+    importer.reset();
+    if (!ok) return;
+    state.status = ShowAndSave(core.GetSceneObject(), options.json, options.save, state.quiet);
+}
+
+} // namespace
+
+void SetUpImportCommand(CLI::App& command, ProgramState& state) {
+    auto options = std::make_shared<ImportOptions>();
+    command.add_option("IN", options->input, "File to import (an import plug-in must know its extension)")->required();
+    command.add_option("--save", options->save, "Write the imported scene to this file (obj, gltf, glb, ply, fbx, dae)");
+    command.add_flag("--json", options->json, "Print one JSON document");
+    command.callback([options, &state] { Run(*options, state); });
+}
+
+} // namespace maxhost_tool

@@ -1,0 +1,16 @@
+#include "PluginHost.h"
+
+#include "Messages.h"
+
+namespace maxhost_tool {
+
+std::unique_ptr<maxhost::PluginLoader> LoadPlugins(const ProgramState& state) {
+    auto loader = std::make_unique<maxhost::PluginLoader>(maxhost::HostVersionOfRelease(state.hostVersion),
+                                                          [](const std::string& line) { PrintError(line); });
+    std::string folder = state.plugins.empty() ? maxhost::DefaultPluginFolder() : state.plugins;
+    if (folder.back() != '/') folder += '/';
+    loader->LoadFolder(folder);
+    return loader;
+}
+
+} // namespace maxhost_tool

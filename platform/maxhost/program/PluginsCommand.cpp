@@ -1,0 +1,123 @@
+// maxhost plugins: every module loaded, with its classes.
+#include <cstdio>
+#include <string>
+
+#include <dlfcn.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Commands.h"
+#include "PluginHost.h"
+#include "max/SceneExport.h"
+#include "max/SceneImport.h"
+#include "quorvel/sdk/Utils.h"
+
+namespace maxhost_tool {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+struct PluginsOptions {
+    bool json = false;
+};
+
+std::string Utf8(const MCHAR* text) {
+    if (text == nullptr) return "";
+    try {
+        return QuorvelC_SDK_106::Utils::toUTF8(text);
+    } catch (...) {
+        return "?";
+    }
+}
+
+std::string Hex(ULONG value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(value));
+    return text;
+}
+
+// The module's description and version value, asked of the module the
+// loader holds.
+ordered_json ModuleJson(const std::string& path) {
+    ordered_json out = {{"path", path}};
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) return out;
+    auto description = reinterpret_cast<LibDescriptionFn>(::dlsym(handle, "LibDescription"));
+    auto version = reinterpret_cast<LibVersionFn>(::dlsym(handle, "LibVersion"));
+    out["description"] = description != nullptr ? Utf8(description()) : "";
+    const ULONG value = version != nullptr ? version() : 0;
+    out["version"] = Hex(value);
+    out["release"] = maxhost::HostReleaseName(value);
+    ::dlclose(handle);
+    return out;
+}
+
+// Long description and version number of an import or export class, from an
+// object of it.
+template <class Plugin> void DescribeObject(ClassDesc* desc, ordered_json& out) {
+    auto* object = static_cast<Plugin*>(desc->Create(FALSE));
+    if (object == nullptr) return;
+    out["longDescription"] = Utf8(object->LongDesc());
+    out["versionNumber"] = object->Version();
+    delete object;
+}
+
+ordered_json ClassJson(const maxhost::RegisteredClass& c) {
+    ordered_json out = {{"name", Utf8(c.desc->ClassName())},
+                        {"superClass", Hex(c.superClass)},
+                        {"classId", {Hex(c.desc->ClassID().PartA()), Hex(c.desc->ClassID().PartB())}}};
+    ordered_json extensions = ordered_json::array();
+    for (const std::wstring& e : c.extensions) extensions.push_back(Utf8(e.c_str()));
+    out["extensions"] = extensions;
+    if (c.superClass == SCENE_IMPORT_CLASS_ID) DescribeObject<SceneImport>(c.desc, out);
+    if (c.superClass == SCENE_EXPORT_CLASS_ID) DescribeObject<SceneExport>(c.desc, out);
+    return out;
+}
+
+void PrintText(const ordered_json& modules) {
+    for (const auto& m : modules) {
+        std::printf("%s\n  %s, version %s (%s)\n", m["path"].get<std::string>().c_str(),
+                    m.value("description", "").c_str(), m.value("version", "").c_str(), m.value("release", "").c_str());
+        for (const auto& c : m["classes"]) {
+            std::printf("  class %s: super class %s, class ID (%s, %s)", c["name"].get<std::string>().c_str(),
+                        c["superClass"].get<std::string>().c_str(), c["classId"][0].get<std::string>().c_str(),
+                        c["classId"][1].get<std::string>().c_str());
+            std::string extensions;
+            for (const auto& e : c["extensions"]) extensions += (extensions.empty() ? "" : " ") + e.get<std::string>();
+            if (!extensions.empty()) std::printf(", extensions %s", extensions.c_str());
+            if (c.contains("longDescription"))
+                std::printf(", \"%s\", version number %u", c["longDescription"].get<std::string>().c_str(),
+                            c["versionNumber"].get<unsigned>());
+            std::printf("\n");
+        }
+    }
+}
+
+void Run(const PluginsOptions& options, ProgramState& state) {
+    const auto loader = LoadPlugins(state);
+    ordered_json modules = ordered_json::array();
+    for (const std::string& path : loader->ModulePaths()) {
+        ordered_json module = ModuleJson(path);
+        ordered_json classes = ordered_json::array();
+        for (const maxhost::RegisteredClass& c : loader->Classes())
+            if (c.modulePath == path) classes.push_back(ClassJson(c));
+        module["classes"] = classes;
+        modules.push_back(module);
+    }
+    if (options.json)
+        std::printf("%s\n", ordered_json{{"hostVersion", Hex(loader->HostVersion())}, {"modules", modules}}.dump(2).c_str());
+    else
+        PrintText(modules);
+    state.status = kSuccess;
+}
+
+} // namespace
+
+void SetUpPluginsCommand(CLI::App& command, ProgramState& state) {
+    auto options = std::make_shared<PluginsOptions>();
+    command.add_flag("--json", options->json, "Print one JSON document");
+    command.callback([options, &state] { Run(*options, state); });
+}
+
+} // namespace maxhost_tool

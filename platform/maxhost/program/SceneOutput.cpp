@@ -1,0 +1,27 @@
+#include "SceneOutput.h"
+
+#include <cstdio>
+
+#include "Commands.h"
+#include "Messages.h"
+#include "SceneSummary.h"
+#include "maxscene/SceneFiles.h"
+
+namespace maxhost_tool {
+
+int ShowAndSave(maxhost::Scene& scene, bool json, const std::string& save, bool quiet) {
+    if (json) std::printf("%s\n", SceneJson(scene).dump(2).c_str());
+    else std::fputs(SceneText(scene).c_str(), stdout);
+    std::fflush(stdout);
+    if (save.empty()) return kSuccess;
+    ShowStatus(quiet, "writing " + save);
+    const std::string error = maxscene::WriteSceneFile(save, scene);
+    ClearStatus(quiet);
+    if (!error.empty()) {
+        PrintError(error);
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+} // namespace maxhost_tool

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace maxhost { class Scene; }
+
+namespace maxhost_tool {
+
+// The node tree of a scene: for each node its name, hidden and selected
+// states, object kind, vertex and face counts, map channels, smoothing
+// groups used and modifiers, children nested.
+nlohmann::ordered_json SceneJson(maxhost::Scene& scene);
+
+// The same as indented text lines.
+std::string SceneText(maxhost::Scene& scene);
+
+} // namespace maxhost_tool
