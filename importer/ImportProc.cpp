@@ -46,11 +46,12 @@ void Run(Quorvel3DSMaxSBMImporter& importer, std::wstring& shown) {
     HostString error;
     HostGeometry geometry(&host, importer.GetFileName().c_str());
     std::optional<HostString> fileName(std::in_place);
-    if (!fileName->SetUnicode(importer.GetFileName().c_str())) throw Exception(std::string("Bad file name"));
+    if (!fileName->SetUnicode(importer.GetFileName().c_str())) throw Exception(std::string("The file name is not valid text"));
 
     reader.Import(&*fileName, false, false, false, true, &geometry, &error, &importer);
     fileName.reset();
     if (!error.IsEmpty()) {
+        // The run ends as a cancelled one does, but the user is told why.
         shown = error.GetUnicode();
         throw AbortedByUser();
     }
