@@ -7,6 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
+  libassimp-dev assimp-testmodels
   clang libclang-rt-14-dev
   nodejs npm
 )

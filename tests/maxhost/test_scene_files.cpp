@@ -9,6 +9,7 @@
 
 #include "SceneTestSupport.h"
 #include "maxscene/SceneFiles.h"
+#include "platform/maxhost/scene/AtomicOutput.h"
 
 using namespace maxhost_test;
 
@@ -173,6 +174,41 @@ TEST(SceneFiles, SaveAndReadKeepPositionsNormalsUvsAndColours) {
     }
 }
 
+// A mesh with a normal specification is written with its normals, not the
+// render normals of its smoothing groups.
+TEST(SceneFiles, WritesSpecifiedNormals) {
+    maxhost::Scene scene;
+    AddBox(scene);
+    INode* box = scene.FindNode(L"box");
+    box->SetNodeTM(0, Matrix3());
+    Mesh& mesh = static_cast<TriObject*>(box->GetObjectRef())->GetMesh();
+    mesh.SpecifyNormals();
+    MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
+    spec->SetNumFaces(mesh.getNumFaces());
+    spec->SetNumNormals(2);
+    spec->Normal(0) = Point3(0, 0, 1);
+    spec->Normal(1) = Point3(0, -1, 0);
+    for (int f = 0; f < mesh.getNumFaces(); ++f)
+        for (int c = 0; c < 3; ++c) spec->SetNormalIndex(f, c, f % 2);
+    ScratchFolder folder;
+    const std::string path = folder / "specified.glb";
+    ASSERT_EQ(maxscene::WriteSceneFile(path, scene), "");
+    Assimp::Importer importer;
+    const aiScene* file = importer.ReadFile(path, 0);
+    ASSERT_NE(file, nullptr);
+    const aiMesh* written = nullptr;
+    for (unsigned m = 0; m < file->mNumMeshes; ++m)
+        if (std::string(file->mMeshes[m]->mName.C_Str()) == "box") written = file->mMeshes[m];
+    ASSERT_NE(written, nullptr);
+    ASSERT_NE(written->mNormals, nullptr);
+    // Host +z is file +y, host -y is file +z.
+    for (unsigned f = 0; f < written->mNumFaces; ++f)
+        for (unsigned c = 0; c < 3; ++c) {
+            const aiVector3D n = written->mNormals[written->mFaces[f].mIndices[c]];
+            EXPECT_EQ(n, f % 2 == 0 ? aiVector3D(0, 1, 0) : aiVector3D(0, 0, 1)) << f;
+        }
+}
+
 TEST(SceneFiles, TransformsChangeAxesBothWays) {
     maxhost::Scene original;
     AddBox(original);
@@ -203,12 +239,14 @@ TEST(SceneFiles, BrokenFilesAreErrorsAndAddNothing) {
     const struct {
         const char* name;
         std::string content;
+        const char* says = "";  // part of the error, when it matters which
     } cases[] = {
         {"missing.obj", ""},
         {"empty.obj", ""},
         {"garbage.glb", std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12) + std::string(40, '\x7f')},
         {"huge.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 1000000000\nproperty float x\n"
-                     "property float y\nproperty float z\nend_header\n0000"},
+                     "property float y\nproperty float z\nend_header\n0000",
+         "more elements than the file can hold"},  // refused before gigabytes are asked for
         {"garbage.fbx", std::string("Kaydara FBX Binary  \0\x1a\0\xe8\x1c\0\0", 27) + std::string(64, '\xff')},
         {"notes.dae", "<?xml version=\"1.0\"?><COLLADA><library_geometries><geometry>"},
     };
@@ -217,7 +255,9 @@ TEST(SceneFiles, BrokenFilesAreErrorsAndAddNothing) {
         const std::string path = folder / c.name;
         if (std::string(c.name) != "missing.obj") WriteText(path, c.content);
         maxhost::Scene scene;
-        EXPECT_NE(maxscene::ReadSceneFile(path, scene), "");
+        const std::string error = maxscene::ReadSceneFile(path, scene);
+        EXPECT_NE(error, "");
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_TRUE(scene.Nodes().empty());
     }
 }
@@ -237,6 +277,31 @@ TEST(SceneFiles, FailedWriteLeavesTheTargetAlone) {
     const std::string replaced = WriteText(folder / "old.glb", "precious");
     EXPECT_EQ(maxscene::WriteSceneFile(replaced, box), "");
     EXPECT_EQ(ReadText(replaced).substr(0, 4), "glTF");
+}
+
+// A writer that fails half-way leaves the old file and no scratch behind; one
+// that succeeds brings its side files along.
+TEST(SceneFiles, OutputIsRenamedIntoPlaceOnlyWhenComplete) {
+    ScratchFolder folder;
+    const std::string target = WriteText(folder / "scene.obj", "precious");
+    const auto partial = [&](const std::string& scratch) {
+        WriteText(scratch, "half a fi");
+        WriteText(std::filesystem::path(scratch).replace_extension(".mtl").string(), "side");
+        return std::string("disk full");
+    };
+    EXPECT_EQ(maxscene::WriteAtomically(target, partial), "disk full");
+    EXPECT_EQ(ReadText(target), "precious");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    const auto whole = [&](const std::string& scratch) {
+        WriteText(std::filesystem::path(scratch).replace_extension(".mtl").string(), "side");
+        WriteText(scratch, "whole");
+        return std::string();
+    };
+    EXPECT_EQ(maxscene::WriteAtomically(target, whole), "");
+    EXPECT_EQ(ReadText(target), "whole");
+    EXPECT_EQ(ReadText(folder / "scene.mtl"), "side");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
 }
 
 } // namespace

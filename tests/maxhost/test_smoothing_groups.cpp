@@ -16,6 +16,7 @@ struct NormalsCase {
     const char* name;
     const char* obj;
     int groups;  // distinct smoothing bits expected; 0: not checked
+    bool cornersFollow = true;  // render normals match where file normals do
 };
 
 // Corner normals given as "vn" lines; the positions are a few shapes with
@@ -47,6 +48,10 @@ const NormalsCase kCases[] = {
      "vn 0 0 1\nvn 0 0.2 1\nvn 0 0.5 1\nvn 0.3 0 1\n"
      "f 1//1 3//1 4//1 2//1\nf 3//1 5//1 6//2 4//1\nf 5//3 7//3 8//3 6//4\n",
      2},
+    // Normals that agree at one end of the shared edge only: a hard edge
+    // (so one vertex gets two render normals from one file normal).
+    {"one end", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0.5\nvn 0 0 1\nvn 0 0.3 1\nf 1//1 2//1 3//1\nf 2//1 4//2 3//2\n", 2,
+     false},
 };
 
 // Faces at a vertex share a render normal exactly when the file gives them
@@ -85,6 +90,7 @@ TEST(SmoothingGroups, RenderNormalsFollowTheFileNormals) {
         if (c.groups > 0) {
             EXPECT_EQ(std::popcount(used), c.groups);
         }
+        if (!c.cornersFollow) continue;
         for (int f = 0; f < mesh->getNumFaces(); ++f)
             for (int g = 0; g < mesh->getNumFaces(); ++g)
                 for (int a = 0; a < 3; ++a)

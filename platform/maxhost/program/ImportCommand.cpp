@@ -86,7 +86,7 @@ void Run(const ImportOptions& options, ProgramState& state) {
 void SetUpImportCommand(CLI::App& command, ProgramState& state) {
     auto options = std::make_shared<ImportOptions>();
     command.add_option("IN", options->input, "File to import (an import plug-in must know its extension)")->required();
-    command.add_option("--save", options->save, "Write the imported scene to this file (obj, gltf, glb, ply, fbx, dae)");
+    command.add_option("--save", options->save, SaveOptionHelp("Write the imported scene to this file"));
     command.add_flag("--json", options->json, "Print one JSON document");
     command.callback([options, &state] { Run(*options, state); });
 }

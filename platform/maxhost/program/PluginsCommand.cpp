@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "HostText.h"
 #include "PluginHost.h"
 #include "max/SceneExport.h"
 #include "max/SceneImport.h"
-#include "quorvel/sdk/Utils.h"
 
 namespace maxhost_tool {
 
@@ -21,15 +21,6 @@ namespace {
 struct PluginsOptions {
     bool json = false;
 };
-
-std::string Utf8(const MCHAR* text) {
-    if (text == nullptr) return "";
-    try {
-        return QuorvelC_SDK_106::Utils::toUTF8(text);
-    } catch (...) {
-        return "?";
-    }
-}
 
 std::string Hex(ULONG value) {
     char text[16];
@@ -84,7 +75,10 @@ void PrintText(const ordered_json& modules) {
                         c["superClass"].get<std::string>().c_str(), c["classId"][0].get<std::string>().c_str(),
                         c["classId"][1].get<std::string>().c_str());
             std::string extensions;
-            for (const auto& e : c["extensions"]) extensions += (extensions.empty() ? "" : " ") + e.get<std::string>();
+            for (const auto& e : c["extensions"]) {
+                if (!extensions.empty()) extensions += ' ';
+                extensions += e.get<std::string>();
+            }
             if (!extensions.empty()) std::printf(", extensions %s", extensions.c_str());
             if (c.contains("longDescription"))
                 std::printf(", \"%s\", version number %u", c["longDescription"].get<std::string>().c_str(),

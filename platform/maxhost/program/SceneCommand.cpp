@@ -36,7 +36,7 @@ void Run(const SceneOptions& options, ProgramState& state) {
 void SetUpSceneCommand(CLI::App& command, ProgramState& state) {
     auto options = std::make_shared<SceneOptions>();
     command.add_option("IN", options->input, "Scene file to load")->required();
-    command.add_option("--save", options->save, "Write the scene to this file (obj, gltf, glb, ply, fbx, dae)");
+    command.add_option("--save", options->save, SaveOptionHelp("Write the scene to this file"));
     command.add_flag("--json", options->json, "Print one JSON document");
     command.callback([options, &state] { Run(*options, state); });
 }

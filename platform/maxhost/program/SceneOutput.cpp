@@ -24,4 +24,13 @@ int ShowAndSave(maxhost::Scene& scene, bool json, const std::string& save, bool 
     return kSuccess;
 }
 
+std::string SaveOptionHelp(const std::string& what) {
+    std::string formats;
+    for (const std::string& extension : maxscene::WritableSceneExtensions()) {
+        if (!formats.empty()) formats += ", ";
+        formats += extension;
+    }
+    return what + " (" + formats + ")";
+}
+
 } // namespace maxhost_tool

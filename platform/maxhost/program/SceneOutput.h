@@ -11,4 +11,7 @@ namespace maxhost_tool {
 // there. Answers the exit status.
 int ShowAndSave(maxhost::Scene& scene, bool json, const std::string& save, bool quiet);
 
+// The help text of a --save option: `what` and the formats it can write.
+std::string SaveOptionHelp(const std::string& what);
+
 } // namespace maxhost_tool

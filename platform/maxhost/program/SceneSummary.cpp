@@ -3,11 +3,12 @@
 #include <bit>
 #include <cstdio>
 
+#include "HostText.h"
+
 #include "max/IDerivedObject.h"
 #include "max/PolyObject.h"
 #include "max/Scene.h"
 #include "max/TriObject.h"
-#include "quorvel/sdk/Utils.h"
 
 namespace maxhost_tool {
 
@@ -32,14 +33,6 @@ std::string NameOf(Class_ID id) {
     char text[32];
     std::snprintf(text, sizeof text, "(0x%X, 0x%X)", unsigned(id.PartA()), unsigned(id.PartB()));
     return text;
-}
-
-std::string Utf8(const MCHAR* text) {
-    try {
-        return QuorvelC_SDK_106::Utils::toUTF8(text);
-    } catch (...) {
-        return "?";
-    }
 }
 
 ordered_json SmoothingJson(DWORD used) {
@@ -89,8 +82,10 @@ ordered_json NodeJson(INode* node) {
 
 std::string Join(const ordered_json& list) {
     std::string out;
-    for (const auto& item : list)
-        out += (out.empty() ? "" : " ") + (item.is_string() ? item.get<std::string>() : item.dump());
+    for (const auto& item : list) {
+        if (!out.empty()) out += ' ';
+        out += item.is_string() ? item.get<std::string>() : item.dump();
+    }
     return out;
 }
 

@@ -132,7 +132,10 @@ std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene) {
         const WriteFormat* format = FormatOf(path);
         if (format == nullptr) {
             std::string known;
-            for (const WriteFormat& f : kWriteFormats) known += std::string(known.empty() ? "" : ", ") + f.extension;
+            for (const WriteFormat& f : kWriteFormats) {
+                if (!known.empty()) known += ", ";
+                known += f.extension;
+            }
             return path + ": cannot write this kind of file (known: " + known + ")";
         }
         std::unique_ptr<aiScene> file = MakeFileScene(scene);

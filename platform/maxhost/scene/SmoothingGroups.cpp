@@ -9,18 +9,22 @@ namespace maxscene {
 namespace {
 
 using Index = std::uint32_t;
+constexpr Index kNone = ~Index(0);
 
-// Faces at each vertex (a face once per corner there), as offsets and a list.
-struct VertexFaces {
+// The corners at each vertex (with their faces), as offsets and a list.
+struct VertexCorners {
+    struct Entry {
+        Index corner, face;
+    };
     std::vector<Index> start;
-    std::vector<Index> face;
+    std::vector<Entry> entry;
 
-    VertexFaces(const PolygonList& p, Index vertexCount) : start(std::size_t(vertexCount) + 1, 0), face(p.vertex.size()) {
+    VertexCorners(const PolygonList& p, Index vertexCount) : start(std::size_t(vertexCount) + 1, 0), entry(p.vertex.size()) {
         for (Index v : p.vertex) ++start[v + 1];
         std::partial_sum(start.begin(), start.end(), start.begin());
         std::vector<Index> fill(start.begin(), start.end() - 1);
         for (Index f = 0; f < p.FaceCount(); ++f)
-            for (Index c = p.start[f]; c < p.start[f + 1]; ++c) face[fill[p.vertex[c]]++] = f;
+            for (Index c = p.start[f]; c < p.start[f + 1]; ++c) entry[fill[p.vertex[c]]++] = {c, f};
     }
     Index Count(Index v) const { return start[v + 1] - start[v]; }
 };
@@ -38,24 +42,26 @@ struct DisjointSets {
     }
 };
 
-// The corner of face f at vertex v, or none.
-constexpr Index kNone = ~Index(0);
-Index CornerAt(const PolygonList& p, Index f, Index v) {
-    for (Index c = p.start[f]; c < p.start[f + 1]; ++c)
-        if (p.vertex[c] == v) return c;
-    return kNone;
-}
+Index Next(const PolygonList& p, Index f, Index c) { return c + 1 < p.start[f + 1] ? c + 1 : p.start[f]; }
+Index Prev(const PolygonList& p, Index f, Index c) { return c > p.start[f] ? c - 1 : p.start[f + 1] - 1; }
 
-// Calls fn(g) for every other face that has the edge (a, b), scanning the
-// faces of the endpoint with fewer of them.
-template <class Fn> void ForFacesAcross(const PolygonList& p, const VertexFaces& vf, Index f, Index a, Index b, Fn fn) {
-    const Index from = vf.Count(a) <= vf.Count(b) ? a : b, other = from == a ? b : a;
-    Index last = kNone;
-    for (Index i = vf.start[from]; i < vf.start[from + 1]; ++i) {
-        const Index g = vf.face[i];
-        if (g == f || g == last) continue;
-        last = g;
-        if (CornerAt(p, g, other) != kNone) fn(g);
+// Calls fn(g, ga, gb) for every other face g that has the edge running from
+// corner c of face f to the next corner (only faces after f when
+// `laterOnly`), ga and gb being g's corners at the edge's first and second
+// vertex. Scans the corners of the endpoint that has fewer of them.
+template <class Fn>
+void ForFacesAcross(const PolygonList& p, const VertexCorners& vc, Index f, Index c, bool laterOnly, Fn fn) {
+    const Index cn = Next(p, f, c), a = p.vertex[c], b = p.vertex[cn];
+    if (a == b) return;
+    const bool fromA = vc.Count(a) <= vc.Count(b);
+    const Index from = fromA ? a : b, other = fromA ? b : a;
+    for (Index i = vc.start[from]; i < vc.start[from + 1]; ++i) {
+        const Index k = vc.entry[i].corner, g = vc.entry[i].face;
+        if (g == f || (laterOnly && g < f)) continue;
+        const Index kn = Next(p, g, k), kp = Prev(p, g, k);
+        const Index ko = p.vertex[kn] == other ? kn : (p.vertex[kp] == other ? kp : kNone);
+        if (ko == kNone) continue;
+        fn(g, fromA ? k : ko, fromA ? ko : k);
     }
 }
 
@@ -64,25 +70,21 @@ template <class Fn> void ForFacesAcross(const PolygonList& p, const VertexFaces&
 std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount, const aiVector3D* normals) {
     const Index faces = p.FaceCount();
     if (normals == nullptr) return std::vector<DWORD>(faces, 1);
-    const VertexFaces vf(p, vertexCount);
+    const VertexCorners vc(p, vertexCount);
 
     // Regions: faces joined across edges whose two ends carry equal normals.
     DisjointSets sets(faces);
-    auto sameNormal = [&](Index f, Index g, Index v) {
-        const Index cf = CornerAt(p, f, v), cg = CornerAt(p, g, v);
-        const Index nf = p.source[cf], ng = p.source[cg];
-        return nf == ng || normals[nf] == normals[ng];
+    auto sameNormal = [&](Index c, Index k) {
+        const Index nc = p.source[c], nk = p.source[k];
+        return nc == nk || normals[nc] == normals[nk];
     };
-    for (Index f = 0; f < faces; ++f) {
-        const Index first = p.start[f], end = p.start[f + 1];
-        for (Index c = first; c < end; ++c) {
-            const Index a = p.vertex[c], b = p.vertex[c + 1 < end ? c + 1 : first];
-            if (a == b) continue;
-            ForFacesAcross(p, vf, f, a, b, [&](Index g) {
-                if (g > f && sameNormal(f, g, a) && sameNormal(f, g, b)) sets.Join(f, g);
+    for (Index f = 0; f < faces; ++f)
+        for (Index c = p.start[f]; c < p.start[f + 1]; ++c) {
+            const Index cn = Next(p, f, c);
+            ForFacesAcross(p, vc, f, c, true, [&](Index g, Index ga, Index gb) {
+                if (sameNormal(c, ga) && sameNormal(cn, gb)) sets.Join(f, g);
             });
         }
-    }
     std::vector<Index> region(faces);
     Index regions = 0;
     {
@@ -103,12 +105,18 @@ std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount
         for (Index f = 0; f < faces; ++f) regionFace[fill[region[f]]++] = f;
     }
     std::vector<Index> vertexRegionStart(std::size_t(vertexCount) + 1, 0), vertexRegion;
-    vertexRegion.reserve(vf.face.size());
+    vertexRegion.reserve(vc.entry.size());
     for (Index v = 0; v < vertexCount; ++v) {
         const std::size_t from = vertexRegion.size();
-        for (Index i = vf.start[v]; i < vf.start[v + 1]; ++i) vertexRegion.push_back(region[vf.face[i]]);
-        std::sort(vertexRegion.begin() + std::ptrdiff_t(from), vertexRegion.end());
-        vertexRegion.erase(std::unique(vertexRegion.begin() + std::ptrdiff_t(from), vertexRegion.end()), vertexRegion.end());
+        for (Index i = vc.start[v]; i < vc.start[v + 1]; ++i) {
+            const Index r = region[vc.entry[i].face];
+            // Most vertices lie in one region: keep the list short as it grows.
+            if (vertexRegion.size() == from || vertexRegion.back() != r) vertexRegion.push_back(r);
+        }
+        if (vertexRegion.size() - from > 1) {
+            std::sort(vertexRegion.begin() + std::ptrdiff_t(from), vertexRegion.end());
+            vertexRegion.erase(std::unique(vertexRegion.begin() + std::ptrdiff_t(from), vertexRegion.end()), vertexRegion.end());
+        }
         vertexRegionStart[v + 1] = static_cast<Index>(vertexRegion.size());
     }
 
@@ -127,11 +135,9 @@ std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount
         if (used == kAll) {
             used = 0;
             for (Index i = regionStart[r]; i < regionStart[r + 1]; ++i) {
-                const Index f = regionFace[i], first = p.start[f], end = p.start[f + 1];
-                for (Index c = first; c < end; ++c) {
-                    const Index a = p.vertex[c], b = p.vertex[c + 1 < end ? c + 1 : first];
-                    if (a != b) ForFacesAcross(p, vf, f, a, b, [&](Index g) { used |= bit[region[g]]; });
-                }
+                const Index f = regionFace[i];
+                for (Index c = p.start[f]; c < p.start[f + 1]; ++c)
+                    ForFacesAcross(p, vc, f, c, false, [&](Index g, Index, Index) { used |= bit[region[g]]; });
             }
         }
         bit[r] = used == kAll ? DWORD(1) : DWORD(1) << std::countr_one(used);

@@ -1,7 +1,7 @@
 // A fake import plug-in for the host program's tests: one import class for
 // files with the extension FAKE_EXTENSION. What its DoImport does is chosen
 // by FAKE_BEHAVIOUR: 0 adds one node holding a triangle (with UVs), 1 shows
-// an error box and adds nothing, 2 adds nothing and says nothing. It records
+// an error box and still adds the node, 2 adds nothing and says nothing. It records
 // the suppressPrompts flag it was given in the node's name.
 
 #include <new>
@@ -27,7 +27,7 @@ public:
     void ShowAbout(HWND) override {}
     int DoImport(const MCHAR*, ImpInterface* ii, Interface*, BOOL suppressPrompts) override {
         if (FAKE_BEHAVIOUR == 1) MessageBoxW(nullptr, L"The file is broken", L"Error", MB_OK | MB_ICONERROR);
-        if (FAKE_BEHAVIOUR != 0) return 1;
+        if (FAKE_BEHAVIOUR == 2) return 1;
         TriObject* object = CreateNewTriObject();
         Mesh& mesh = object->GetMesh();
         mesh.setNumVerts(3);
