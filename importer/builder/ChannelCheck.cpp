@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "builder/MeshText.h"
+#include "builder/ParallelFor.h"
 
 namespace MaxSbmImport {
 
@@ -17,7 +18,7 @@ namespace {
 std::uint64_t NeededSize(const IPolyMesh::Face* faces, uint32 count) {
     const std::int64_t n = count;
     uint32 largest = 0;
-#pragma omp parallel for schedule(static) reduction(max : largest)
+#pragma omp parallel for schedule(static) reduction(max : largest) if (n >= kParallelMinimum)
     for (std::int64_t k = 0; k < n; ++k) {
         const IPolyMesh::Face& f = faces[k];
         largest = std::max({largest, f.GetIndex(0), f.GetIndex(1), f.GetIndex(2)});

@@ -34,7 +34,7 @@ TEST(MeshBuilder, TheSameObjectForEveryTeamSize) {
     HostGeometry geometry(nullptr, L"threads");
     IPolyMesh& source = *geometry.AddPolyMesh();
     sbm_generate::ShapeOptions options;
-    options.size = 40;
+    options.size = 128;  // large enough for every loop to run on the whole team
     options.vertexColors = true;
     ASSERT_TRUE(sbm_generate::GenerateShape("torus", options, source));
 
