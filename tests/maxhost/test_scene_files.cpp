@@ -44,7 +44,7 @@ TEST(SceneFiles, ReadsTestModelsOfEveryFormat) {
         int meshNodes = 0, vertices = 0, faces = 0;
         for (INode* node : scene.Nodes()) {
             Object* object = node->GetObjectRef();
-            if (object == nullptr) continue;
+            if (object == nullptr || object->SuperClassID() != GEOMOBJECT_CLASS_ID) continue;
             ++meshNodes;
             if (auto* tri = dynamic_cast<TriObject*>(object)) {
                 EXPECT_STREQ(model.kind, "mesh");
@@ -63,6 +63,21 @@ TEST(SceneFiles, ReadsTestModelsOfEveryFormat) {
         EXPECT_EQ(vertices, model.vertices);
         EXPECT_EQ(faces, model.faces);
     }
+}
+
+TEST(SceneFiles, LightsAndCamerasGetTheirHostObjects) {
+    const std::string path = TestModel("Collada/cube_triangulate.dae");
+    MAXHOST_REQUIRE_MODEL(path, "Collada/cube_triangulate.dae");
+    maxhost::Scene scene;
+    ASSERT_EQ(maxscene::ReadSceneFile(path, scene), "");
+    int lights = 0, cameras = 0;
+    for (INode* node : scene.Nodes())
+        if (Object* object = node->GetObjectRef()) {
+            lights += object->SuperClassID() == LIGHT_CLASS_ID;
+            cameras += object->SuperClassID() == CAMERA_CLASS_ID;
+        }
+    EXPECT_EQ(lights, 2);
+    EXPECT_EQ(cameras, 2);
 }
 
 // File axes (x, y, z) are host axes (x, -z, y); a polygon stays a polygon and

@@ -8,6 +8,7 @@
 #include "AxisConversion.h"
 #include "MeshConversion.h"
 #include "maxscene/AssimpScene.h"
+#include "max/NonMeshObject.h"
 #include "max/Scene.h"
 #include "quorvel/sdk/Utils.h"
 
@@ -29,6 +30,15 @@ std::wstring HostName(const aiString& name) {
 std::wstring MeshNodeName(const aiNode& node, const aiMesh& mesh, unsigned index) {
     if (mesh.mName.length > 0) return HostName(mesh.mName);
     return HostName(node.mName) + L"_" + std::to_wstring(index + 1);
+}
+
+// A light or camera object for a node that the file names as one, or null.
+Object* NonMeshObjectFor(const aiScene& file, const aiNode& node) {
+    for (unsigned i = 0; i < file.mNumLights && file.mLights != nullptr; ++i)
+        if (file.mLights[i] != nullptr && file.mLights[i]->mName == node.mName) return NonMeshObject::NewLight();
+    for (unsigned i = 0; i < file.mNumCameras && file.mCameras != nullptr; ++i)
+        if (file.mCameras[i] != nullptr && file.mCameras[i]->mName == node.mName) return NonMeshObject::NewCamera();
+    return nullptr;
 }
 
 // A file node under construction: the host parent its nodes go under and its
@@ -64,7 +74,9 @@ void AddToHostScene(const aiScene& file, maxhost::Scene& scene) {
         }
         INode* host = item.parent;
         if (!isRoot) {
-            Object* own = objects.size() == 1 ? objects.front().second : nullptr;
+            Object* own = objects.size() == 1 ? objects.front().second
+                          : objects.empty()   ? NonMeshObjectFor(file, node)
+                                              : nullptr;
             host = scene.CreateNode(HostName(node.mName), own, item.parent);
             host->SetNodeTM(0, tm);
             if (own != nullptr) objects.clear();

@@ -19,7 +19,8 @@ namespace maxscene {
 // into one host vertex; the first UV set is map channel 1, the first colour
 // set map channel 0, each with its own faces; smoothing groups come from the
 // file's normals (see SmoothingGroups.h), one group for a mesh without
-// normals. Faces with fewer than three corners are left out.
+// normals. Faces with fewer than three corners are left out. A node the file
+// names as a light or a camera holds the host's light or camera object.
 
 // Reads `path` into `scene` (adding to what it holds). Answers "" on success,
 // else the error text; a file that cannot be read (or holds no mesh) adds
