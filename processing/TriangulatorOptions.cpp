@@ -41,6 +41,8 @@ void Load(const wchar_t* folder, bool& useShortestDiagonal, bool& preferDiagonal
 }
 
 void Save(const wchar_t* folder, bool useShortestDiagonal, bool preferDiagonal02) noexcept {
+    // Without a user folder there is nowhere to keep the file.
+    if (folder == nullptr || *folder == L'\0') return;
     try {
         unsigned char bytes[6];
         LittleEndian::Store32(bytes, kVersion);

@@ -97,4 +97,21 @@ TEST_F(TriangulatorOptionsTest, AMissingFolderIsNeitherCreatedNorAnError) {
     { Triangulator_Default t(nullptr); } // no host: nothing to load or save
 }
 
+TEST_F(TriangulatorOptionsTest, WithoutAUserFolderNothingIsSaved) {
+    // No documents folder: the user folder is empty, and the file must not
+    // land in the current directory instead.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(folder);
+    {
+        HostHost homeless{HostLookups{}};
+        ASSERT_STREQ(homeless.GetUserFolder(), L"");
+        Triangulator_Default t(&homeless);
+        t.LoadOptions();
+    }
+    const bool written = fs::exists(folder / "DefaultTriangulator_Options.dat");
+    fs::current_path(cwd);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // only Quorvel/
+}
+
 } // namespace
