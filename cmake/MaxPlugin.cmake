@@ -12,6 +12,9 @@
 # code they bring stays hidden in the module. SUFFIX defaults to .dlu; the
 # loader takes .dli, .dle and .dlu files.
 set(QUORVEL_MAX_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/quorvel/max-plugins CACHE INTERNAL "Plug-in folder of the host, under the prefix")
+# The same folder in the build tree, where the system's own plug-ins are built
+# so that the host can load them all from one place before installing.
+set(QUORVEL_MAX_BUILD_PLUGIN_DIR ${PROJECT_BINARY_DIR}/${QUORVEL_MAX_PLUGIN_DIR} CACHE INTERNAL "Plug-in folder of the build tree")
 
 function(quorvel_add_max_plugin name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_INSTALL" "LIB_VERSION;SUFFIX;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES")
