@@ -184,12 +184,12 @@ void MainDlg::ExportButton_Click() {
     request.coreInterface = m_pInterface;
     request.exportSelected = m_bExportSelected;
     request.nodesToExport = m_pNodesToExport;
-    request.exportUVs = m_bExportUVs;
-    request.exportNormals = m_bExportNormals;
-    request.smoothNormals = m_bSmoothNormals;
-    request.exportTangentBasis = m_bExportTangentBasis;
-    request.exportCage = m_bExportCage;
-    request.exportVCols = m_bExportVCols;
+    request.options.exportUVs = m_bExportUVs;
+    request.options.exportNormals = m_bExportNormals;
+    request.options.smoothNormals = m_bSmoothNormals;
+    request.options.exportTangentBasis = m_bExportTangentBasis;
+    request.options.exportCage = m_bExportCage;
+    request.options.exportVCols = m_bExportVCols;
     m_thread = std::make_unique<std::thread>([this, request = std::move(request)] { ExportProc(request); });
 }
 

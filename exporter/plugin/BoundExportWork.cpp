@@ -13,12 +13,7 @@ ExportWork BoundExportWork() {
         settings.coreInterface = request.coreInterface;
         settings.exportSelected = request.exportSelected;
         settings.nodesToExport = request.nodesToExport;
-        settings.options.exportUVs = request.exportUVs;
-        settings.options.exportNormals = request.exportNormals;
-        settings.options.smoothNormals = request.smoothNormals;
-        settings.options.exportTangentBasis = request.exportTangentBasis;
-        settings.options.exportCage = request.exportCage;
-        settings.options.exportVCols = request.exportVCols;
+        settings.options = request.options;
         ExportRun run(std::move(settings), progress, log);
         const ExportRun::Outcome outcome = run.ExportProc();
         return ExportResult{outcome.written, outcome.failed, outcome.error};

@@ -62,8 +62,8 @@ TEST_F(RunsTest, ExportTwiceStopsTheRunAndEachStartRestartsTheLog) {
         EXPECT_FALSE(dlg->toolStripStatusLabel1->isVisible());
         EXPECT_TRUE(record->stopped);
         EXPECT_EQ(record->ended, run);
-        EXPECT_TRUE(record->last.exportUVs);
-        EXPECT_EQ(record->last.exportNormals, run == 2);
+        EXPECT_TRUE(record->last.options.exportUVs);
+        EXPECT_EQ(record->last.options.exportNormals, run == 2);
         EXPECT_EQ(dlg->GetLogText(), startLine + L"- Last line of the run\n");
     }
     EXPECT_TRUE(winapi::TakeMessageBoxes().empty()) << "a stopped run shows no error";

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "exporter/ExportOptions.h"
 #include "max/ExpInterface.h"
 #include "max/Interface.h"
 #include "max/Tab.h"
@@ -18,12 +19,7 @@ struct ExportRequest {
     Interface* coreInterface = nullptr;
     bool exportSelected = false;
     const INodeTab* nodesToExport = nullptr;
-    bool exportUVs = false;
-    bool exportNormals = false;
-    bool smoothNormals = false;
-    bool exportTangentBasis = false;
-    bool exportCage = false;
-    bool exportVCols = false;
+    ExportOptions options;
 };
 
 // How the work of one run ended. `error` is the text of the run's "Error"
