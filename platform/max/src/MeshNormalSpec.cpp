@@ -84,7 +84,11 @@ bool MeshNormalSpec::AverageNormals(bool, float, bool, BitArray*) {
     // `seen` (a vertex has at most one per face around it).
     std::vector<int> seen(at.faces.size());
     std::vector<int> seenCount(at.start.size() - 1, 0);
-    std::vector<Point3> normals;
+    // At most one normal per corner: the room is reserved, not touched, and
+    // what stays unused is given back at the end.
+    ZeroedArray<Point3> normals;
+    std::size_t used = 0;
+    if (!normals.Reset(3 * static_cast<std::size_t>(numFaces))) return false;
     ZeroedArray<MeshNormalFace> faces;
     if (!faces.Reset(static_cast<std::size_t>(numFaces))) return false;
     for (int f = 0; f < numFaces; ++f) {
@@ -93,8 +97,8 @@ bool MeshNormalSpec::AverageNormals(bool, float, bool, BitArray*) {
             const DWORD v = face.v[k];
             Point3 n = unit[static_cast<std::size_t>(f)];
             if (v >= static_cast<DWORD>(seenCount.size())) {
-                faces[static_cast<std::size_t>(f)].SetNormalID(k, static_cast<int>(normals.size()));
-                normals.push_back(n);
+                faces[static_cast<std::size_t>(f)].SetNormalID(k, static_cast<int>(used));
+                normals[used++] = n;
                 continue;
             }
             if (face.smGroup != 0) {
@@ -109,15 +113,15 @@ bool MeshNormalSpec::AverageNormals(bool, float, bool, BitArray*) {
             for (int i = 0; i < count && id < 0; ++i)
                 if (normals[static_cast<std::size_t>(row[i])] == n) id = row[i];
             if (id < 0) {
-                id = static_cast<int>(normals.size());
-                normals.push_back(n);
+                id = static_cast<int>(used);
+                normals[used++] = n;
                 if (count < static_cast<int>(at.end(v) - at.begin(v))) row[count++] = id;
             }
             faces[static_cast<std::size_t>(f)].SetNormalID(k, id);
         }
     }
-    if (!normals_.Reset(normals.size())) return false;
-    if (!normals.empty()) std::memcpy(normals_.data(), normals.data(), normals.size() * sizeof(Point3));
+    normals.Resize(used);  // shrinking cannot fail
+    normals_.swap(normals);
     faces_.swap(faces);
     explicit_.Reset(0);
     allExplicit_ = false;
