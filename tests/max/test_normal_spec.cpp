@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "CubeMesh.h"
 #include "max/MeshNormalSpec.h"
@@ -67,6 +68,41 @@ INSTANTIATE_TEST_SUITE_P(Cube, AverageNormalsTest,
         // and the other two share one normal.
         AverageCase{"OverlappingMasks", [](int s) { return s == 2 ? DWORD(3) : s < 2 ? DWORD(1) : DWORD(2); }, 20}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The explicit flags of all normals as a string, '1' for explicit.
+std::string Flags(const MeshNormalSpec& spec) {
+    std::string flags;
+    for (int i = 0; i < spec.GetNumNormals(); ++i) flags += spec.GetNormalExplicit(i) ? '1' : '0';
+    return flags;
+}
+
+TEST(MeshNormalSpec, ExplicitFlagsFollowMarkingAndSizing) {
+    MeshNormalSpec spec;
+    spec.MakeNormalsExplicit(false, nullptr, true);
+    ASSERT_TRUE(spec.SetNumNormals(2));
+    EXPECT_EQ(Flags(spec), "00") << "new normals are not explicit";
+    ASSERT_TRUE(spec.SetNumNormals(3));
+    spec.MakeNormalsExplicit(false, nullptr, true);
+    ASSERT_TRUE(spec.SetNumNormals(5));
+    EXPECT_EQ(Flags(spec), "11100");
+    spec.SetNormalExplicit(1, false);
+    EXPECT_EQ(Flags(spec), "10100");
+    ASSERT_TRUE(spec.SetNumNormals(2));
+    ASSERT_TRUE(spec.SetNumNormals(4));
+    EXPECT_EQ(Flags(spec), "1000");
+    BitArray selection(4);
+    selection.Set(3);
+    spec.MakeNormalsExplicit(false, &selection, true);
+    EXPECT_EQ(Flags(spec), "1001");
+    spec.MakeNormalsExplicit(false, nullptr, false);
+    spec.SetNormalExplicit(2, true);
+    EXPECT_EQ(Flags(spec), "0010");
+    spec.MakeNormalsExplicit(false, nullptr, true);
+    selection.Set(0);
+    spec.MakeNormalsExplicit(false, &selection, false);
+    EXPECT_EQ(Flags(spec), "0110");
+    EXPECT_FALSE(spec.GetNormalExplicit(4));
+}
 
 TEST(MeshNormalSpec, SizesAndIndicesAsSet) {
     Mesh mesh;

@@ -2,30 +2,17 @@
 
 #include <algorithm>
 #include <new>
-#include <stdexcept>
 
 #include "max/MeshNormalSpec.h"
 
 namespace {
 
 // Resizes `v` to `count`, keeping the first elements only when asked; new
-// elements are value-initialised (zero). Leaves `v` unchanged on failure.
+// elements are zero. Leaves `v` unchanged on failure.
 template <typename T>
-bool Size(std::vector<T>& v, int count, BOOL keep) {
+bool Size(ZeroedArray<T>& v, int count, BOOL keep) {
     if (count < 0) return false;
-    try {
-        if (keep) {
-            v.resize(static_cast<std::size_t>(count));
-        } else {
-            std::vector<T> fresh(static_cast<std::size_t>(count));
-            v.swap(fresh);
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    return keep ? v.Resize(static_cast<std::size_t>(count)) : v.Reset(static_cast<std::size_t>(count));
 }
 
 } // namespace
@@ -83,8 +70,8 @@ BOOL Mesh::setNumFaces(int count, BOOL keep, BOOL) {
     if (count < 0) return FALSE;
     // Size every face array on the side first, so that a failure changes
     // nothing; then swap them in.
-    std::vector<Face> newFaces;
-    std::vector<std::vector<TVFace>> newMapFaces(maps_.size());
+    ZeroedArray<Face> newFaces;
+    std::vector<ZeroedArray<TVFace>> newMapFaces(maps_.size());
     try {
         if (keep) newFaces = faceArray_;
         if (!Size(newFaces, count, keep)) return FALSE;
@@ -142,7 +129,7 @@ void Mesh::setMapSupport(int channel, BOOL support) {
         if (static_cast<int>(maps_.size()) <= channel) maps_.resize(static_cast<std::size_t>(channel) + 1);
         MapChannel fresh;
         fresh.supported = true;
-        fresh.faces.resize(faceArray_.size());
+        if (!fresh.faces.Reset(faceArray_.size())) throw std::bad_alloc();
         maps_[static_cast<std::size_t>(channel)] = std::move(fresh);
     } else if (channel < static_cast<int>(maps_.size())) {
         maps_[static_cast<std::size_t>(channel)] = MapChannel();

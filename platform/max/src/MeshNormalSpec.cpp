@@ -1,27 +1,10 @@
 #include "max/MeshNormalSpec.h"
 
-#include <new>
-#include <stdexcept>
+#include <cstring>
+#include <vector>
 
 #include "max/Mesh.h"
 #include "VertexFaces.h"
-
-namespace {
-
-template <typename T>
-bool Size(std::vector<T>& v, int count) {
-    if (count < 0) return false;
-    try {
-        v.resize(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void MeshNormalSpec::CheckNormals() {
     if (parent_ != nullptr && GetNumFaces() != parent_->getNumFaces()) SetNumFaces(parent_->getNumFaces());
@@ -29,15 +12,31 @@ void MeshNormalSpec::CheckNormals() {
 
 bool MeshNormalSpec::SetNumNormals(int count) {
     if (count < 0) return false;
-    std::vector<char> flags = explicit_;
-    if (!Size(normals_, count)) return false;
-    if (!Size(flags, count)) return false;
-    explicit_.swap(flags);
+    const std::size_t n = static_cast<std::size_t>(count);
+    const std::size_t old = normals_.size();
+    // New normals are not explicit: with all explicit, growing needs flags.
+    if (explicit_.empty() && allExplicit_ && n > old && !SpellOutExplicit()) return false;
+    if (!normals_.Resize(n)) return false;
+    if (!explicit_.empty() && !explicit_.Resize(n)) {
+        normals_.Resize(old);  // shrinking back cannot fail
+        return false;
+    }
+    return true;
+}
+
+bool MeshNormalSpec::SpellOutExplicit() {
+    if (!explicit_.empty()) return true;
+    if (normals_.empty()) {
+        allExplicit_ = false;  // no normals: either value says the same
+        return true;
+    }
+    if (!explicit_.Reset(normals_.size())) return false;
+    if (allExplicit_) std::memset(explicit_.data(), 1, explicit_.size());
     return true;
 }
 
 bool MeshNormalSpec::SetNumFaces(int count) {
-    return Size(faces_, count);
+    return count >= 0 && faces_.Resize(static_cast<std::size_t>(count));
 }
 
 int MeshNormalSpec::GetNormalIndex(int face, int corner) const {
@@ -46,22 +45,31 @@ int MeshNormalSpec::GetNormalIndex(int face, int corner) const {
 }
 
 void MeshNormalSpec::MakeNormalsExplicit(bool, BitArray* normalSelection, bool value) {
+    if (normalSelection == nullptr) {
+        explicit_.Reset(0);
+        allExplicit_ = value;
+        return;
+    }
+    if (!SpellOutExplicit()) return;
     for (int i = 0; i < GetNumNormals(); ++i)
-        if (normalSelection == nullptr || (*normalSelection)[i]) explicit_[static_cast<std::size_t>(i)] = value;
+        if ((*normalSelection)[i]) explicit_[static_cast<std::size_t>(i)] = value;
 }
 
 bool MeshNormalSpec::GetNormalExplicit(int i) const {
-    return i >= 0 && i < GetNumNormals() && explicit_[static_cast<std::size_t>(i)] != 0;
+    if (i < 0 || i >= GetNumNormals()) return false;
+    return explicit_.empty() ? allExplicit_ : explicit_[static_cast<std::size_t>(i)] != 0;
 }
 
 void MeshNormalSpec::SetNormalExplicit(int i, bool value) {
-    if (i >= 0 && i < GetNumNormals()) explicit_[static_cast<std::size_t>(i)] = value;
+    if (i < 0 || i >= GetNumNormals() || GetNormalExplicit(i) == value || !SpellOutExplicit()) return;
+    explicit_[static_cast<std::size_t>(i)] = value;
 }
 
 void MeshNormalSpec::Clear() {
-    normals_.clear();
-    explicit_.clear();
-    faces_.clear();
+    normals_.Reset(0);
+    explicit_.Reset(0);
+    allExplicit_ = false;
+    faces_.Reset(0);
 }
 
 bool MeshNormalSpec::AverageNormals(bool, float, bool, BitArray*) {
@@ -76,16 +84,21 @@ bool MeshNormalSpec::AverageNormals(bool, float, bool, BitArray*) {
     // `seen` (a vertex has at most one per face around it).
     std::vector<int> seen(at.faces.size());
     std::vector<int> seenCount(at.start.size() - 1, 0);
-    std::vector<Point3> normals;
-    std::vector<MeshNormalFace> faces(static_cast<std::size_t>(numFaces));
+    // At most one normal per corner: the room is reserved, not touched, and
+    // what stays unused is given back at the end.
+    ZeroedArray<Point3> normals;
+    std::size_t used = 0;
+    if (!normals.Reset(3 * static_cast<std::size_t>(numFaces))) return false;
+    ZeroedArray<MeshNormalFace> faces;
+    if (!faces.Reset(static_cast<std::size_t>(numFaces))) return false;
     for (int f = 0; f < numFaces; ++f) {
         const ::Face& face = mesh.faces[f];
         for (int k = 0; k < 3; ++k) {
             const DWORD v = face.v[k];
             Point3 n = unit[static_cast<std::size_t>(f)];
             if (v >= static_cast<DWORD>(seenCount.size())) {
-                faces[static_cast<std::size_t>(f)].SetNormalID(k, static_cast<int>(normals.size()));
-                normals.push_back(n);
+                faces[static_cast<std::size_t>(f)].SetNormalID(k, static_cast<int>(used));
+                normals[used++] = n;
                 continue;
             }
             if (face.smGroup != 0) {
@@ -100,16 +113,18 @@ bool MeshNormalSpec::AverageNormals(bool, float, bool, BitArray*) {
             for (int i = 0; i < count && id < 0; ++i)
                 if (normals[static_cast<std::size_t>(row[i])] == n) id = row[i];
             if (id < 0) {
-                id = static_cast<int>(normals.size());
-                normals.push_back(n);
+                id = static_cast<int>(used);
+                normals[used++] = n;
                 if (count < static_cast<int>(at.end(v) - at.begin(v))) row[count++] = id;
             }
             faces[static_cast<std::size_t>(f)].SetNormalID(k, id);
         }
     }
+    normals.Resize(used);  // shrinking cannot fail
     normals_.swap(normals);
     faces_.swap(faces);
-    explicit_.assign(normals_.size(), 0);
+    explicit_.Reset(0);
+    allExplicit_ = false;
     mesh.InvalidateGeomCache();
     return true;
 }

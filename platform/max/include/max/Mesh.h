@@ -7,6 +7,7 @@
 #include "MaxHeap.h"
 #include "Point3.h"
 #include "RVertex.h"
+#include "ZeroedArray.h"
 
 class MeshNormalSpec;
 
@@ -137,8 +138,8 @@ public:
 private:
     struct MapChannel {
         bool supported = false;
-        std::vector<UVVert> verts;
-        std::vector<TVFace> faces;
+        ZeroedArray<UVVert> verts;
+        ZeroedArray<TVFace> faces;
     };
 
     void Reseat();
@@ -146,8 +147,8 @@ private:
     const MapChannel* Channel(int channel) const;
     void BuildFaceNormals();
 
-    std::vector<Point3> vertArray_;
-    std::vector<Face> faceArray_;
+    ZeroedArray<Point3> vertArray_;
+    ZeroedArray<Face> faceArray_;
     std::vector<MapChannel> maps_;
     std::unique_ptr<MeshNormalSpec> normalSpec_;
     std::vector<Point3> faceNormals_;

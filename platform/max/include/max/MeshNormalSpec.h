@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "BitArray.h"
 #include "MaxHeap.h"
 #include "Point3.h"
+#include "ZeroedArray.h"
 
 class Mesh;
 
@@ -72,7 +71,7 @@ public:
     // numbered in order of first use (faces in order, corners 0..2). The face
     // count becomes the parent's, every corner specified, every normal not
     // explicit. The threshold and selection arguments are accepted; this host
-    // always recomputes every normal. FALSE without a parent.
+    // always recomputes every normal. FALSE without a parent or memory.
     bool AverageNormals(bool useThreshold = false, float threshold = 0.0f, bool useSelection = false,
                         BitArray* normalSelection = nullptr);
 
@@ -81,7 +80,12 @@ public:
 
 private:
     Mesh* parent_ = nullptr;
-    std::vector<Point3> normals_;
-    std::vector<char> explicit_;
-    std::vector<MeshNormalFace> faces_;
+    bool SpellOutExplicit();
+
+    ZeroedArray<Point3> normals_;
+    // One flag per normal, or none while every normal's flag is allExplicit_
+    // (so that marking all normals at once writes nothing per normal).
+    ZeroedArray<char> explicit_;
+    bool allExplicit_ = false;
+    ZeroedArray<MeshNormalFace> faces_;
 };
