@@ -76,34 +76,34 @@ void FillFaces(const IPolyMesh& source, Mesh& mesh, const Reporter& report) {
 
 void FillNormals(const IPolyMesh& source, bool explicitNormals, Mesh& mesh, const Reporter& report) {
     mesh.SpecifyNormals();
-    MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
-    if (spec == nullptr) throw Exception("The new object has no normal specification");
-    spec->SetParent(&mesh);
+    MeshNormalSpec* normalSet = mesh.GetSpecifiedNormals();
+    if (normalSet == nullptr) throw Exception("The new object has no explicit normal set");
+    normalSet->SetParent(&mesh);
     if (!explicitNormals) {
         report(L"Averaging normals");
-        spec->AverageNormals(false, 0.0f, true, nullptr);
+        normalSet->AverageNormals(false, 0.0f, true, nullptr);
         return;
     }
-    spec->CheckNormals();
+    normalSet->CheckNormals();
 
     report(L"Setting normals");
     const int count = int(source.GetNumNormals());
-    Sized(spec->SetNumNormals(count), "normals");
-    spec->MakeNormalsExplicit(false, nullptr, true);
+    Sized(normalSet->SetNumNormals(count), "normals");
+    normalSet->MakeNormalsExplicit(false, nullptr, true);
     const Vector* normals = source.GetNormals();
-    Point3* to = spec->GetNormalArray();
+    Point3* to = normalSet->GetNormalArray();
     ParallelFor(count, [&](std::int64_t k) { to[k] = ToHostAxes(normals[k]); });
 
     report(L"Setting normal indices");
     const bool ownFaces = source.GetNumNormalFaces() != 0;
     const int faces = int(ownFaces ? source.GetNumNormalFaces() : source.GetNumPositionFaces());
-    Sized(spec->SetNumFaces(faces), "normal faces");
+    Sized(normalSet->SetNumFaces(faces), "normal faces");
     const IPolyMesh::Face* from = ownFaces ? source.GetNormalFaces() : source.GetPositionFaces();
     ParallelFor(faces, [&](std::int64_t k) {
         const int f = int(k);
-        spec->SetNormalIndex(f, 0, int(from[k].GetIndex(0)));
-        spec->SetNormalIndex(f, 1, int(from[k].GetIndex(1)));
-        spec->SetNormalIndex(f, 2, int(from[k].GetIndex(2)));
+        normalSet->SetNormalIndex(f, 0, int(from[k].GetIndex(0)));
+        normalSet->SetNormalIndex(f, 1, int(from[k].GetIndex(1)));
+        normalSet->SetNormalIndex(f, 2, int(from[k].GetIndex(2)));
     });
 }
 

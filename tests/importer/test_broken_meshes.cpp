@@ -44,13 +44,14 @@ TEST_F(ImportTest, ABrokenChannelIsDroppedAndLogged) {
 
         const std::string channel = c.channel;
         const bool normals = channel == "normals";
-        const MeshNormalSpec& spec = *bad.GetSpecifiedNormals();
+        const MeshNormalSpec& normalSet = *bad.GetSpecifiedNormals();
         // Dropped normals are averaged by the host: none explicit.
-        EXPECT_EQ(spec.GetNormalExplicit(0), !normals);
+        EXPECT_EQ(normalSet.GetNormalExplicit(0), !normals);
         EXPECT_EQ(bad.mapSupport(0) != 0, channel != "vertex colours");
         EXPECT_EQ(bad.getNumTVerts(), channel == "UVs" ? 0 : 4);
-        for (int f = 0; f < spec.GetNumFaces(); ++f)
-            for (int j = 0; j < 3; ++j) EXPECT_LT(spec.GetNormalIndex(f, j), spec.GetNumNormals());
+        for (int f = 0; f < normalSet.GetNumFaces(); ++f)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_LT(normalSet.GetNormalIndex(f, j), normalSet.GetNumNormals());
 
         // The other mesh is whole.
         EXPECT_TRUE(good.GetSpecifiedNormals()->GetNormalExplicit(0));

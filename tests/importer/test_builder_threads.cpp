@@ -16,13 +16,14 @@ template <class T> std::vector<unsigned char> Bytes(const T* data, int count) {
 
 // Every array the builder fills, as bytes.
 std::vector<std::vector<unsigned char>> Arrays(Mesh& m) {
-    MeshNormalSpec& spec = *m.GetSpecifiedNormals();
+    MeshNormalSpec& normalSet = *m.GetSpecifiedNormals();
     std::vector<int> normalFaces;
-    for (int f = 0; f < spec.GetNumFaces(); ++f)
-        for (int j = 0; j < 3; ++j) normalFaces.push_back(spec.GetNormalIndex(f, j));
+    for (int f = 0; f < normalSet.GetNumFaces(); ++f)
+        for (int j = 0; j < 3; ++j)
+            normalFaces.push_back(normalSet.GetNormalIndex(f, j));
     return {Bytes(m.verts, m.numVerts),
             Bytes(m.faces, m.numFaces),
-            Bytes(spec.GetNormalArray(), spec.GetNumNormals()),
+            Bytes(normalSet.GetNormalArray(), normalSet.GetNumNormals()),
             Bytes(normalFaces.data(), int(normalFaces.size())),
             Bytes(m.mapVerts(0), m.getNumMapVerts(0)),
             Bytes(m.mapFaces(0), m.getNumMapFaces(0)),

@@ -35,16 +35,18 @@ TEST_F(ImportTest, ChannelsAreConvertedToTheHostAxesAndUnits) {
     EXPECT_EQ(std::vector<DWORD>(mesh.faces[1].v, mesh.faces[1].v + 3), (std::vector<DWORD>{0, 2, 3}));
 
     // Explicit normals, converted, with the file's own normal faces.
-    const MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->GetParent(), &mesh);
-    ASSERT_EQ(spec->GetNumNormals(), 3);
-    EXPECT_EQ(spec->Normal(0), Point3(0, 0, 1));
-    EXPECT_EQ(spec->Normal(2), Point3(0, -1, 0));
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(spec->GetNormalExplicit(k));
-    ASSERT_EQ(spec->GetNumFaces(), 2);
-    EXPECT_EQ((std::vector<int>{spec->GetNormalIndex(0, 0), spec->GetNormalIndex(0, 1), spec->GetNormalIndex(0, 2),
-                                spec->GetNormalIndex(1, 0), spec->GetNormalIndex(1, 1), spec->GetNormalIndex(1, 2)}),
+    const MeshNormalSpec* normalSet = mesh.GetSpecifiedNormals();
+    ASSERT_NE(normalSet, nullptr);
+    EXPECT_EQ(normalSet->GetParent(), &mesh);
+    ASSERT_EQ(normalSet->GetNumNormals(), 3);
+    EXPECT_EQ(normalSet->Normal(0), Point3(0, 0, 1));
+    EXPECT_EQ(normalSet->Normal(2), Point3(0, -1, 0));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(normalSet->GetNormalExplicit(k));
+    ASSERT_EQ(normalSet->GetNumFaces(), 2);
+    EXPECT_EQ((std::vector<int>{normalSet->GetNormalIndex(0, 0), normalSet->GetNormalIndex(0, 1),
+                                normalSet->GetNormalIndex(0, 2), normalSet->GetNormalIndex(1, 0),
+                                normalSet->GetNormalIndex(1, 1), normalSet->GetNormalIndex(1, 2)}),
               (std::vector<int>{2, 1, 0, 0, 0, 1}));
 
     // Colours: bytes times the float nearest 1/255, alpha dropped; faces are the position faces.
@@ -81,10 +83,11 @@ TEST_F(ImportTest, NormalsWithOrWithoutTheirFaces) {
     const auto nodes = Nodes();
     ASSERT_EQ(nodes.size(), 3u);
 
-    const auto indices = [](const MeshNormalSpec& spec) {
+    const auto indices = [](const MeshNormalSpec& normalSet) {
         std::vector<int> out;
-        for (int f = 0; f < spec.GetNumFaces(); ++f)
-            for (int j = 0; j < 3; ++j) out.push_back(spec.GetNormalIndex(f, j));
+        for (int f = 0; f < normalSet.GetNumFaces(); ++f)
+            for (int j = 0; j < 3; ++j)
+                out.push_back(normalSet.GetNormalIndex(f, j));
         return out;
     };
     EXPECT_EQ(indices(*MeshOf(nodes[0]).GetSpecifiedNormals()), (std::vector<int>{2, 1, 0, 0, 0, 1}));

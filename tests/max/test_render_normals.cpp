@@ -103,13 +103,14 @@ TEST(RenderNormals, ASpecifiedNormalSharedByAllCornersIsMarked) {
     Mesh mesh;
     BuildCube(mesh, [](int) { return 1u; });
     mesh.SpecifyNormals();
-    MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
-    spec->SetNumNormals(2);
-    spec->Normal(0) = Point3(0, 0, 1);
-    spec->Normal(1) = Point3(1, 0, 0);
-    spec->SetNumFaces(12);
+    MeshNormalSpec* normalSet = mesh.GetSpecifiedNormals();
+    normalSet->SetNumNormals(2);
+    normalSet->Normal(0) = Point3(0, 0, 1);
+    normalSet->Normal(1) = Point3(1, 0, 0);
+    normalSet->SetNumFaces(12);
     for (int f = 0; f < 12; ++f)
-        for (int k = 0; k < 3; ++k) spec->SetNormalIndex(f, k, mesh.faces[f].v[k] == 7 && f == 2 ? 1 : 0);
+        for (int k = 0; k < 3; ++k)
+            normalSet->SetNormalIndex(f, k, mesh.faces[f].v[k] == 7 && f == 2 ? 1 : 0);
     mesh.checkNormals(TRUE);
     const RVertex* rv = mesh.getRVertPtr(0);
     EXPECT_EQ(rv->rFlags, SPECIFIED_NORMAL | 1u);

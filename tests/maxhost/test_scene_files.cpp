@@ -189,7 +189,7 @@ TEST(SceneFiles, SaveAndReadKeepPositionsNormalsUvsAndColours) {
     }
 }
 
-// A mesh with a normal specification is written with its normals, not the
+// A mesh with an explicit normal set is written with its normals, not the
 // render normals of its smoothing groups.
 TEST(SceneFiles, WritesSpecifiedNormals) {
     maxhost::Scene scene;
@@ -198,13 +198,14 @@ TEST(SceneFiles, WritesSpecifiedNormals) {
     box->SetNodeTM(0, Matrix3());
     Mesh& mesh = static_cast<TriObject*>(box->GetObjectRef())->GetMesh();
     mesh.SpecifyNormals();
-    MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
-    spec->SetNumFaces(mesh.getNumFaces());
-    spec->SetNumNormals(2);
-    spec->Normal(0) = Point3(0, 0, 1);
-    spec->Normal(1) = Point3(0, -1, 0);
+    MeshNormalSpec* normalSet = mesh.GetSpecifiedNormals();
+    normalSet->SetNumFaces(mesh.getNumFaces());
+    normalSet->SetNumNormals(2);
+    normalSet->Normal(0) = Point3(0, 0, 1);
+    normalSet->Normal(1) = Point3(0, -1, 0);
     for (int f = 0; f < mesh.getNumFaces(); ++f)
-        for (int c = 0; c < 3; ++c) spec->SetNormalIndex(f, c, f % 2);
+        for (int c = 0; c < 3; ++c)
+            normalSet->SetNormalIndex(f, c, f % 2);
     ScratchFolder folder;
     const std::string path = folder / "specified.glb";
     ASSERT_EQ(maxscene::WriteSceneFile(path, scene), "");

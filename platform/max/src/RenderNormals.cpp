@@ -11,15 +11,15 @@
 namespace {
 
 // The one specified normal that every corner at `v` names, or -1.
-int CommonSpecifiedNormal(const MeshNormalSpec& spec, const Face* faceArray, const int* first, const int* last,
+int CommonSpecifiedNormal(const MeshNormalSpec& normalSet, const Face* faceArray, const int* first, const int* last,
                           DWORD v) {
     int common = -1;
     for (const int* f = first; f != last; ++f) {
-        const MeshNormalFace& normalFace = spec.Face(*f);
+        const MeshNormalFace& normalFace = normalSet.Face(*f);
         for (int k = 0; k < 3; ++k) {
             if (faceArray[*f].v[k] != v) continue;
             const int id = normalFace.GetNormalID(k);
-            if (!normalFace.GetSpecified(k) || id < 0 || id >= spec.GetNumNormals()) return -1;
+            if (!normalFace.GetSpecified(k) || id < 0 || id >= normalSet.GetNumNormals()) return -1;
             if (common != -1 && id != common) return -1;
             common = id;
         }
@@ -32,8 +32,8 @@ int CommonSpecifiedNormal(const MeshNormalSpec& spec, const Face* faceArray, con
 void Mesh::buildNormals() {
     BuildFaceNormals();
     const VertexFaces at(faces, numFaces, numVerts);
-    const MeshNormalSpec* spec = normalSpec_.get();
-    const bool specUsable = spec != nullptr && spec->GetNumFaces() == numFaces;
+    const MeshNormalSpec* normalSet = normalSpec_.get();
+    const bool normalSetUsable = normalSet != nullptr && normalSet->GetNumFaces() == numFaces;
 
     rVerts_.assign(vertArray_.size(), RVertex());
     extraNormals_.clear();
@@ -48,13 +48,13 @@ void Mesh::buildNormals() {
         const int* last = at.end(v);
         RVertex& rv = rVerts_[v];
 
-        if (specUsable && first != last) {
-            const int id = CommonSpecifiedNormal(*spec, faces, first, last, static_cast<DWORD>(v));
+        if (normalSetUsable && first != last) {
+            const int id = CommonSpecifiedNormal(*normalSet, faces, first, last, static_cast<DWORD>(v));
             if (id >= 0) {
                 DWORD mask = 0;
                 for (const int* f = first; f != last; ++f) mask |= faces[*f].smGroup;
                 rv.rFlags = SPECIFIED_NORMAL | 1;
-                rv.rn.normal = spec->Normal(id);
+                rv.rn.normal = normalSet->Normal(id);
                 rv.rn.smGroup = mask;
                 continue;
             }

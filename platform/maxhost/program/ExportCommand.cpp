@@ -71,11 +71,11 @@ TriObject* TriangleCopy(INode& node) {
 
 // Puts a projection modifier on the node whose cage is the first mesh of
 // the file (same vertices and faces as the node's mesh). "" or the error.
-std::string AttachCage(maxhost::Scene& scene, const std::string& spec) {
-    const std::size_t equals = spec.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == spec.size())
-        return "--cage-from wants NODE=FILE, not " + spec;
-    const std::string nodeName = spec.substr(0, equals), file = spec.substr(equals + 1);
+std::string AttachCage(maxhost::Scene& scene, const std::string& assignment) {
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == assignment.size())
+        return "--cage-from wants NODE=FILE, not " + assignment;
+    const std::string nodeName = assignment.substr(0, equals), file = assignment.substr(equals + 1);
     const auto wideName = Wide(nodeName);
     INode* node = wideName ? scene.FindNode(*wideName) : nullptr;
     if (node == nullptr) return "no node named " + nodeName;
@@ -182,8 +182,8 @@ void Run(const ExportOptions& options, ProgramState& state) {
     ShowStatus(state.quiet, "reading " + options.input);
     std::string error = maxscene::ReadSceneFile(options.input, scene);
     ClearStatus(state.quiet);
-    for (const std::string& spec : options.cageFrom)
-        if (error.empty()) error = AttachCage(scene, spec);
+    for (const std::string& assignment : options.cageFrom)
+        if (error.empty()) error = AttachCage(scene, assignment);
     INodeTab selected, nodes;
     if (error.empty()) error = FindNodes(scene, options.select, selected);
     if (error.empty()) error = FindNodes(scene, options.nodes, nodes);

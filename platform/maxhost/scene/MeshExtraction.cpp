@@ -32,13 +32,13 @@ struct CornerHash {
     }
 };
 
-// Whether the specification gives every corner of every face a normal.
-bool SpecCovers(const MeshNormalSpec* spec, int faces) {
-    if (spec == nullptr || spec->GetNumFaces() != faces) return false;
+// Whether the explicit normal set gives every corner of every face a normal.
+bool NormalSetCovers(const MeshNormalSpec* normalSet, int faces) {
+    if (normalSet == nullptr || normalSet->GetNumFaces() != faces) return false;
     for (int f = 0; f < faces; ++f)
         for (int c = 0; c < 3; ++c) {
-            const int n = spec->GetNormalIndex(f, c);
-            if (n < 0 || n >= spec->GetNumNormals()) return false;
+            const int n = normalSet->GetNormalIndex(f, c);
+            if (n < 0 || n >= normalSet->GetNumNormals()) return false;
         }
     return true;
 }
@@ -73,8 +73,8 @@ template <class T> T* Copy(const std::vector<T>& values) {
 
 aiMesh* ExtractMesh(Mesh& mesh) {
     const int faces = mesh.getNumFaces();
-    const MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
-    const bool specified = SpecCovers(spec, faces);
+    const MeshNormalSpec* normalSet = mesh.GetSpecifiedNormals();
+    const bool specified = NormalSetCovers(normalSet, faces);
     if (!specified) mesh.checkNormals(TRUE);
     const bool uvs = mesh.mapSupport(kUvChannel) && mesh.getNumMapFaces(kUvChannel) == faces;
     const bool colors = mesh.mapSupport(kColorChannel) && mesh.getNumMapFaces(kColorChannel) == faces;
@@ -90,7 +90,8 @@ aiMesh* ExtractMesh(Mesh& mesh) {
         for (int c = 0; c < 3; ++c) {
             Corner k;
             k.position = mesh.verts[face.v[c]];
-            k.normal = specified ? spec->Normal(spec->GetNormalIndex(f, c)) : RenderNormal(mesh, f, face.v[c]);
+            k.normal =
+                specified ? normalSet->Normal(normalSet->GetNormalIndex(f, c)) : RenderNormal(mesh, f, face.v[c]);
             if (uvs) k.uv = MapValue(mesh, kUvChannel, f, c);
             if (colors) k.color = MapValue(mesh, kColorChannel, f, c);
             const auto [it, added] = index.try_emplace(k, static_cast<unsigned>(corners.size()));

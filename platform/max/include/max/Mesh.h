@@ -14,7 +14,7 @@ class MeshNormalSpec;
 constexpr int MAX_MESHMAPS = 100;  // map channels 0 .. 99
 
 // A triangle mesh: vertices, faces, map channels, an optional normal
-// specification and the render normals built from smoothing groups.
+// explicit normal set and the render normals built from smoothing groups.
 //
 // Storage. The public pointers and counts (verts/numVerts, faces/numFaces,
 // tVerts/numTVerts, tvFace) address the mesh's own arrays: the set... calls
@@ -38,7 +38,7 @@ constexpr int MAX_MESHMAPS = 100;  // map channels 0 .. 99
 // normalised cross product (v1 - v0) x (v2 - v0) (zero for a face with a
 // corner outside the vertex array, which no vertex counts as its face). Then
 // one RVertex per mesh vertex:
-// - If the mesh has a normal specification with one face per mesh face and
+// - If the mesh has an explicit normal set with one face per mesh face and
 //   every corner at the vertex names the same valid normal, that normal is
 //   the vertex's only one: rFlags = SPECIFIED_NORMAL | 1, rn = the normal,
 //   rn's smoothing group = the OR of the masks of the faces at the vertex.
@@ -127,7 +127,7 @@ public:
     RVertex* getRVertPtr(int vertex);
     RVertex& getRVert(int vertex) { return *getRVertPtr(vertex); }
 
-    // The normal specification: SpecifyNormals creates one (empty, its
+    // The explicit normal set: SpecifyNormals creates one (empty, its
     // parent link set to this mesh) unless there is one; GetSpecifiedNormals
     // answers it or null; ClearSpecifiedNormals deletes it.
     void SpecifyNormals();

@@ -7,7 +7,7 @@
 
 class Mesh;
 
-// The normal indices of one face of a normal specification.
+// The normal indices of one face of an explicit normal set.
 class MeshNormalFace {
 public:
     int GetNormalID(int corner) const { return id_[corner]; }

@@ -29,7 +29,7 @@ std::string ReadSceneFile(const std::string& path, maxhost::Scene& scene);
 
 // Writes every node of `scene` whose object converts to a triangle mesh to
 // `path`, in the format its extension names (WritableSceneExtensions):
-// positions, the explicit normals of the mesh's normal specification when it
+// positions, the explicit normals of the mesh's explicit normal set when it
 // has one (else its render normals), UVs of map channel 1 and colours of map
 // channel 0. The file (and any side file the format needs, such as a
 // material or buffer file) is written beside the target under a temporary
