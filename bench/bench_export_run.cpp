@@ -12,7 +12,8 @@
 //                   asked for (smoothing off), and the write of the result
 // Before timing, the extracted normals are checked index for index and bit
 // for bit against the plain one-text-key-per-corner weld.
-// Heap is counted by replacing the global operator new and delete.
+// Heap is counted by support/HeapCount (the global operator new and delete
+// replaced).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,12 +23,12 @@
 #include <new>
 #include <vector>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include "exporter/ExportRun.h"
+#include "support/HeapCount.h"
 #include "max/IDerivedObject.h"
 #include "max/IProjectionMod.h"
 #include "max/Scene.h"
@@ -36,34 +37,6 @@
 #include "quorvel/HostGeometry.h"
 #include "quorvel/SbmFiles.h"
 #include "tests/exporter/ReferenceWeld.h"
-
-namespace {
-
-// Single-threaded counting: the benchmark runs on one thread.
-std::size_t heapLive = 0;
-std::size_t heapPeak = 0;
-
-void* Take(std::size_t n) {
-    void* p = std::malloc(n != 0 ? n : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    heapLive += malloc_usable_size(p);
-    heapPeak = std::max(heapPeak, heapLive);
-    return p;
-}
-
-void Give(void* p) noexcept {
-    if (p != nullptr) heapLive -= malloc_usable_size(p);
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t n) { return Take(n); }
-void* operator new[](std::size_t n) { return Take(n); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -183,12 +156,12 @@ void BM_ExportMesh(benchmark::State& state) {
     for (auto _ : state) {
         HostGeometry geometry(nullptr, L"bench");
         const ObjectState os = torus.node->EvalWorldState(0, TRUE);
-        const std::size_t before = heapLive;
-        heapPeak = heapLive;
+        const std::size_t before = HeapCount::Live();
+        HeapCount::ResetPeak();
         const auto start = Clock::now();
         run.ExportMesh(torus.node, os, &geometry);
         const double extract = Since(start);
-        memory.push_back(double(heapPeak - heapLive) / PolyMeshBytes(*geometry.GetPolyMesh(0)));
+        memory.push_back(double(HeapCount::Peak() - HeapCount::Live()) / PolyMeshBytes(*geometry.GetPolyMesh(0)));
         benchmark::DoNotOptimize(before);
         sync();
         const auto writeStart = Clock::now();

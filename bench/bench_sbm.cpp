@@ -16,9 +16,9 @@
 //   BM_ImportPeakHeap  ratio = most heap bytes live during Import / bytes of the channels read
 // The file stays in the page cache between iterations (warm cache); before
 // each timed write the earlier writes are synced to disk.
-// Heap is counted by replacing the global operator new and delete in this
-// program: every allocation of the SDK, the streams' 4 MiB buffer included,
-// goes through them.
+// Heap is counted by support/HeapCount, which replaces the global operator new
+// and delete in this program: every allocation of the SDK, the streams' 4 MiB
+// buffer included, goes through them.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,43 +34,11 @@
 #include <benchmark/benchmark.h>
 
 #include "generate/Shapes.h"
+#include "support/HeapCount.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
 #include "quorvel/sbm.h"
 #include "sdk/MeshChannels.h"
-
-namespace {
-
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* CountedAllocate(std::size_t n) {
-    void* block = std::malloc(n + kHeader);
-    if (block == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = n;
-    const std::size_t now = liveBytes.fetch_add(n) + n;
-    std::size_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-    return static_cast<char*>(block) + kHeader;
-}
-
-void CountedFree(void* p) noexcept {
-    if (p == nullptr) return;
-    void* block = static_cast<char*>(p) - kHeader;
-    liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-} // namespace
-
-void* operator new(std::size_t n) { return CountedAllocate(n); }
-void* operator new[](std::size_t n) { return CountedAllocate(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -205,10 +173,10 @@ void BM_ImportPeakHeap(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
         HostGeometry g(nullptr, L"read");
-        const std::size_t before = liveBytes.load();
-        peakBytes.store(before);
+        const std::size_t before = HeapCount::Live();
+        HeapCount::ResetPeak();
         if (!f.Import(g).empty()) state.SkipWithError("import failed");
-        ratio = double(peakBytes.load() - before) / ChannelBytes(g);
+        ratio = double(HeapCount::Peak() - before) / ChannelBytes(g);
     }
     state.counters["ratio"] = ratio;
 }

@@ -32,52 +32,9 @@
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
 #include "sdk/LittleEndian.h"
+#include "support/HeapCount.h"
 
 using namespace QuorvelC_SDK_106;
-
-// --- allocation count ------------------------------------------------------------
-namespace {
-std::atomic<long long> g_current{0}, g_peak{0};
-constexpr std::size_t kHeader = 16;
-
-void* Allocate(std::size_t n) {
-    void* p = std::malloc(n + kHeader);
-    if (p == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = n;
-    const long long now = g_current.fetch_add(static_cast<long long>(n)) + static_cast<long long>(n);
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-    return static_cast<char*>(p) + kHeader;
-}
-void Free(void* p) noexcept {
-    if (p == nullptr) return;
-    char* base = static_cast<char*>(p) - kHeader;
-    g_current.fetch_sub(static_cast<long long>(*reinterpret_cast<std::size_t*>(base)));
-    std::free(base);
-}
-} // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
 
 namespace {
 
@@ -215,10 +172,10 @@ void BM_CalculateTangentBasis(benchmark::State& state) {
     mesh.ClearBinormals();
     mesh.ClearTangentFaces();
     mesh.ClearBinormalFaces();
-    const long long before = g_current.load();
-    g_peak.store(before);
+    const std::size_t before = HeapCount::Live();
+    HeapCount::ResetPeak();
     calc.CalculateTangentBasis(&mesh, false, &error, nullptr);
-    const double extra = double(g_peak.load() - before);
+    const double extra = double(HeapCount::Peak() - before);
     const double cornerArray = double(mesh.GetNumPositionFaces()) * 3.0 * sizeof(mikktspace::CornerEntry);
     if (!error.IsEmpty()) {
         state.SkipWithError(error.GetUTF8());
