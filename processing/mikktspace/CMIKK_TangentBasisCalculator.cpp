@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "processing/mikktspace/CornerArrays.h"
 #include "processing/mikktspace/MikkTSpaceCore.h"
@@ -13,6 +14,7 @@
 #include "processing/mikktspace/WorkerThreads.h"
 #include "quorvel/HostString.h"
 #include "sdk/ErrorText.h"
+#include "sdk/FreshMemory.h"
 #include "sdk/LittleEndian.h"
 #include "sdk/ProgressScope.h"
 #include "sdk/SafeFileWriter.h"
@@ -31,10 +33,12 @@ static_assert(offsetof(CornerEntry, bitangent) == offsetof(CornerEntry, tangent)
                   offsetof(CornerEntry, magT) == offsetof(CornerEntry, tangent) + 7 * sizeof(float),
               "the corner's tangent fields must form the generator's result room");
 
-// The generator's view of the corner arrays; writes the results back into them.
+// The generator's view of the corner arrays. Its results stay in the
+// corners' own tangent fields, with each corner's orientation in a byte array
+// beside them.
 class CornerSource final : public mikktspace::MikkTSpaceSource {
 public:
-    CornerSource(CornerArrays& arrays, bool storeMagnitudes) : a(arrays), storeMagnitudes(storeMagnitudes) {}
+    CornerSource(CornerArrays& arrays, std::vector<unsigned char>& orientation) : a(arrays), orientation(orientation) {}
 
     int GetNumFaces() const override { return static_cast<int>(a.faces.size()); }
     int GetNumVerticesOfFace(int f) const override {
@@ -52,29 +56,15 @@ public:
         flat.position = &c->position;
         flat.normal = &c->normal;
         flat.texcoord = &c->texcoord;
-        // The generator keeps its results in the corners' own tangent fields.
         flat.tspace = &c->tangent;
         flat.positionStride = flat.normalStride = flat.texcoordStride = flat.tspaceStride = sizeof(CornerEntry);
+        flat.orientation = orientation.data();
         return true;
     }
-    // Reads only; each corner's result goes to its own entry.
+    // Reads only.
     bool IsConcurrent() const override { return true; }
-    void SetTSpace(const float t[3], const float b[3], float magS, float magT, bool orientationPreserving, int f,
-                   int v) override {
-        CornerEntry& c = At(f, v);
-        c.tangent = Vector(t[0], t[1], t[2]);
-        c.magS = magS;
-        if (storeMagnitudes) {
-            c.bitangent = Vector(b[0], b[1], b[2]);
-            c.magT = magT;
-        } else {
-            const Vector& n = c.normal;
-            const float s = orientationPreserving ? 1.0f : -1.0f;
-            c.bitangent =
-                Vector((n.y * t[2] - n.z * t[1]) * s, (n.z * t[0] - n.x * t[2]) * s, (n.x * t[1] - n.y * t[0]) * s);
-            c.magT = 1.0f;
-        }
-    }
+    // Not called: the results are left in the corner arrays.
+    void SetTSpace(const float*, const float*, float, float, bool, int, int) override {}
 
 private:
     static void Put(float out[3], const Vector& v) {
@@ -82,11 +72,11 @@ private:
         out[1] = v.y;
         out[2] = v.z;
     }
-    CornerEntry& At(int f, int v) const {
+    const CornerEntry& At(int f, int v) const {
         return a.corners[a.faces[static_cast<std::size_t>(f)].firstCorner + static_cast<uint32>(v)];
     }
     CornerArrays& a;
-    bool storeMagnitudes;
+    std::vector<unsigned char>& orientation;
 };
 
 float AverageOf(const CornerArrays& a, uint32 w, uint32 h) {
@@ -108,23 +98,30 @@ void Require(bool ok) {
 }
 
 // The tangent and binormal channel entries and faces of face j (a corner's
-// entries follow the default entry 0).
-void WriteFace(const CornerArrays& arrays, uint32 j, bool storeMagnitudes, float rw, float rh, float scale,
-               Vector* tangents, Vector* binormals, IPolyMesh::Face* tangentFaces, IPolyMesh::Face* binormalFaces) {
+// entries follow the default entry 0). Without magnitudes the binormal is
+// N x T turned to the corner's orientation.
+void WriteFace(const CornerArrays& arrays, const unsigned char* orientation, uint32 j, bool storeMagnitudes, float rw,
+               float rh, float scale, Vector* tangents, Vector* binormals, IPolyMesh::Face* tangentFaces,
+               IPolyMesh::Face* binormalFaces) {
     const FaceEntry& f = arrays.faces[j];
     IPolyMesh::Face face;
     face.SetQuad(f.cornerCount == 4);
     for (uint32 l = 0; l < f.cornerCount; ++l) {
-        const CornerEntry& c = arrays.corners[f.firstCorner + l];
-        Vector t = c.tangent, b = c.bitangent;
+        const uint32 k = f.firstCorner + l;
+        const CornerEntry& c = arrays.corners[k];
+        Vector t = c.tangent, b;
         if (storeMagnitudes) {
             const float ft = (rw * c.magS) / scale, fb = (rh * c.magT) / scale;
             t = Vector(t.x * ft, t.y * ft, t.z * ft);
-            b = Vector(b.x * fb, b.y * fb, b.z * fb);
+            b = Vector(c.bitangent.x * fb, c.bitangent.y * fb, c.bitangent.z * fb);
+        } else {
+            const Vector& n = c.normal;
+            const float s = orientation[k] != 0 ? 1.0f : -1.0f;
+            b = Vector((n.y * t.z - n.z * t.y) * s, (n.z * t.x - n.x * t.z) * s, (n.x * t.y - n.y * t.x) * s);
         }
-        tangents[f.firstCorner + l + 1] = t;
-        binormals[f.firstCorner + l + 1] = b;
-        face.SetIndex(l, f.firstCorner + l + 1);
+        tangents[k + 1] = t;
+        binormals[k + 1] = b;
+        face.SetIndex(l, k + 1);
     }
     tangentFaces[f.positionFace] = face;
     binormalFaces[f.positionFace] = face;
@@ -137,7 +134,10 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     mikktspace::BuildCornerArrays(mesh, true, arrays);
     if (arrays.faces.size() > static_cast<std::size_t>(INT32_MAX)) throw Exception("Tangent basis: too many faces");
 
-    CornerSource source(arrays, storeMagnitudes);
+    std::vector<unsigned char> orientation;
+    FreshMemory::Reserve(orientation, arrays.corners.size());
+    orientation.resize(arrays.corners.size());
+    CornerSource source(arrays, orientation);
     if (!mikktspace::GenerateTangentSpace(source, 180.0f)) return;
 
     const uint32 faceCount = static_cast<uint32>(arrays.faces.size());
@@ -183,8 +183,8 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
         const int first = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p);
         const int end = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p + 1);
         for (int j = first; j < end; ++j)
-            WriteFace(arrays, static_cast<uint32>(j), storeMagnitudes, rw, rh, scale, tangents, binormals, tangentFaces,
-                      binormalFaces);
+            WriteFace(arrays, orientation.data(), static_cast<uint32>(j), storeMagnitudes, rw, rh, scale, tangents,
+                      binormals, tangentFaces, binormalFaces);
     });
 }
 

@@ -17,8 +17,8 @@ struct CornerEntry {
     Vector normal;
     Vector tangent;   // (1, 0, 0) until the generator sets it
     Vector bitangent; // (0, 1, 0) until the generator sets it
-    float magS;
-    float magT;
+    float magS;       // 1 until the generator sets it
+    float magT;       // 1 until the generator sets it
     Vector2 texcoord;
 };
 
@@ -42,6 +42,7 @@ struct CornerArrays {
 // read; a mesh that names an element it lacks raises Exception with a text
 // saying which, and the arrays are then to be discarded. The mesh is only
 // read. With readNormals false the normals are left zero and not checked.
+// Parts of the face list are filled on threads of their own (ThreadSetting).
 void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& out);
 
 } // namespace mikktspace

@@ -185,6 +185,14 @@ public:
         std::memcpy(Record(s), &t, sizeof t);
         state_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(writes | (orient ? 4 : 0));
     }
+    // Leaves slot s's final values in its record: the defaults when nothing
+    // was written to it.
+    void Settle(int s) {
+        if (Writes(s) == 0) {
+            const TSpace defaults;
+            std::memcpy(Record(s), &defaults, sizeof defaults);
+        }
+    }
     void Copy(int dst, int src) {
         if (Writes(src) != 0) std::memcpy(Record(dst), Record(src), sizeof(TSpace));
         state_[static_cast<std::size_t>(dst)] = state_[static_cast<std::size_t>(src)];
@@ -1253,6 +1261,17 @@ private:
         members_ = nullptr;
         spareA_.Free(); // spareB_ still holds the result state
         std::vector<Group>().swap(groups_);
+        if (flat_.tspace != nullptr && flat_.orientation != nullptr) {
+            // The results stay where they are; no source call is needed.
+            const int parts = Parts(slotCount_);
+            RunParts(parts, [&](int p) {
+                for (int s = PartBegin(slotCount_, parts, p), end = PartBegin(slotCount_, parts, p + 1); s < end; ++s) {
+                    results_.Settle(s);
+                    flat_.orientation[static_cast<std::size_t>(s)] = results_.Orient(s) ? 1 : 0;
+                }
+            });
+            return;
+        }
         const int parts = static_cast<int>(faceParts_.size()) - 1;
         RunParts(parts, [&](int p) {
             int slot = faceParts_[static_cast<std::size_t>(p)].slot;

@@ -32,6 +32,13 @@ struct FlatCorners {
     // The room must not overlap position, normal or texcoord.
     void* tspace = nullptr;
     std::size_t tspaceStride = 0;
+    // Optional, only together with tspace: one byte per slot. When given, the
+    // generator calls SetTSpace for no corner at all. It leaves every slot's
+    // final values in the result room instead (the defaults SetTSpace would
+    // have received where nothing was derived: (1,0,0), (0,1,0), 1, 1) and
+    // sets the slot's byte here to 1 when the corner keeps the handedness
+    // (SetTSpace's orientationPreserving), else to 0.
+    unsigned char* orientation = nullptr;
 };
 
 // The mesh as the generator sees it. Face and vertex numbers are those the

@@ -8,6 +8,7 @@
 
 namespace mikktest {
 
+// The first eight floats are laid out as the generator's result room.
 struct CornerSpace {
     float tangent[3];
     float bitangent[3];
@@ -19,8 +20,11 @@ struct CornerSpace {
 class SoupSource : public QuorvelC_SDK_106::mikktspace::MikkTSpaceSource {
 public:
     // concurrent: the source says it may be called from several threads.
-    SoupSource(const Soup& soup, bool flat, bool concurrent = false)
-        : soup_(soup), flat_(flat), concurrent_(concurrent), out_(soup.Corners()) {}
+    // inPlace (with flat): the generator leaves its results in the source's
+    // result room and orientation bytes instead of calling SetTSpace.
+    SoupSource(const Soup& soup, bool flat, bool concurrent = false, bool inPlace = false)
+        : soup_(soup), flat_(flat), concurrent_(concurrent), inPlace_(inPlace), out_(soup.Corners()),
+          orientation_(inPlace ? soup.Corners() : 0, 0xEE) {}
 
     int GetNumFaces() const override { return static_cast<int>(soup_.Faces()); }
     int GetNumVerticesOfFace(int) const override { return soup_.cornersPerFace; }
@@ -44,12 +48,28 @@ public:
         f.normalStride = 3 * sizeof(float);
         f.texcoord = soup_.texcoord.data();
         f.texcoordStride = 2 * sizeof(float);
+        if (inPlace_) {
+            // The room starts as garbage, so that no default is left to chance.
+            for (CornerSpace& c : out_)
+                for (float* v : {c.tangent, c.tangent + 1, c.tangent + 2, c.bitangent, c.bitangent + 1, c.bitangent + 2,
+                                 &c.magS, &c.magT})
+                    *v = -7.0f;
+            f.tspace = out_.data();
+            f.tspaceStride = sizeof(CornerSpace);
+            f.orientation = orientation_.data();
+        }
         return true;
     }
 
     bool IsConcurrent() const override { return concurrent_; }
 
-    const std::vector<CornerSpace>& Result() const { return out_; }
+    // Every corner's results; in place, with the orientation from its byte.
+    std::vector<CornerSpace> Result() const {
+        std::vector<CornerSpace> r = out_;
+        for (std::size_t i = 0; i < orientation_.size(); ++i)
+            r[i].orientation = orientation_[i] == 1;
+        return r;
+    }
 
 private:
     std::size_t At(int f, int v) const {
@@ -63,7 +83,9 @@ private:
     const Soup& soup_;
     bool flat_;
     bool concurrent_;
-    std::vector<CornerSpace> out_;
+    bool inPlace_;
+    mutable std::vector<CornerSpace> out_; // also the result room in place
+    mutable std::vector<unsigned char> orientation_;
 };
 
 } // namespace mikktest

@@ -56,15 +56,20 @@ TEST(GeneratorThreads, EveryThreadCountGivesTheBitsOfTheSingleThreadedGenerator)
     for (const Pinned& mesh : PinnedMeshes())
         for (const int threads : ThreadCounts()) {
             const ThreadSetting setting(threads);
-            // Flat corners read on the generator's threads, and a source read
-            // through its getters from one thread.
-            for (const bool flat : {true, false}) {
-                SoupSource src(mesh.soup, flat, flat);
+            // Flat corners read on the generator's threads, a source read
+            // through its getters from one thread, and flat corners that take
+            // the results in place.
+            const struct {
+                bool flat, inPlace;
+                const char* name;
+            } sources[] = {{true, false, ""}, {false, false, ", getters"}, {true, true, ", in place"}};
+            for (const auto& how : sources) {
+                SoupSource src(mesh.soup, how.flat, how.flat, how.inPlace);
                 ASSERT_TRUE(mk::GenerateTangentSpace(src)) << mesh.soup.name;
                 for (const CornerSpace& c : src.Result())
-                    ASSERT_EQ(c.calls, 1) << mesh.soup.name;
+                    ASSERT_EQ(c.calls, how.inPlace ? 0 : 1) << mesh.soup.name << how.name;
                 EXPECT_EQ(Digest(src.Result()), mesh.digest)
-                    << mesh.soup.name << " on " << threads << " threads" << (flat ? "" : ", getters");
+                    << mesh.soup.name << " on " << threads << " threads" << how.name;
             }
         }
 }
