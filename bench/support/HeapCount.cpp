@@ -1,5 +1,6 @@
 #include "support/HeapCount.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -38,6 +39,38 @@ void CountedFree(void* p) noexcept {
     std::free(block);
 }
 
+// Over-aligned blocks: the size sits just before what the caller gets, which
+// starts one alignment into the block.
+void* CountedAllocateAligned(std::size_t n, std::align_val_t a) {
+    const std::size_t align = std::max(static_cast<std::size_t>(a), sizeof(std::size_t));
+    const std::size_t total = (n + 2 * align - 1) / align * align;
+    void* block = std::aligned_alloc(align, total);
+    if (block == nullptr) throw std::bad_alloc();
+    char* user = static_cast<char*>(block) + align;
+    *reinterpret_cast<std::size_t*>(user - sizeof(std::size_t)) = n;
+    const std::size_t now = liveBytes.fetch_add(n) + n;
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return user;
+}
+
+void* CountedAllocateAlignedOrNull(std::size_t n, std::align_val_t a) noexcept {
+    try {
+        return CountedAllocateAligned(n, a);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void CountedFreeAligned(void* p, std::align_val_t a) noexcept {
+    if (p == nullptr) return;
+    const std::size_t align = std::max(static_cast<std::size_t>(a), sizeof(std::size_t));
+    char* user = static_cast<char*>(p);
+    liveBytes.fetch_sub(*reinterpret_cast<std::size_t*>(user - sizeof(std::size_t)));
+    std::free(user - align);
+}
+
 } // namespace
 
 namespace HeapCount {
@@ -56,3 +89,15 @@ void operator delete(void* p) noexcept { CountedFree(p); }
 void operator delete[](void* p) noexcept { CountedFree(p); }
 void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
 void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+void* operator new(std::size_t n, std::align_val_t a) { return CountedAllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return CountedAllocateAligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return CountedAllocateAlignedOrNull(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return CountedAllocateAlignedOrNull(n, a);
+}
+void operator delete(void* p, std::align_val_t a) noexcept { CountedFreeAligned(p, a); }
+void operator delete[](void* p, std::align_val_t a) noexcept { CountedFreeAligned(p, a); }
+void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { CountedFreeAligned(p, a); }
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { CountedFreeAligned(p, a); }

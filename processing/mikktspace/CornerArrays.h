@@ -10,8 +10,9 @@ namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 
 // Both entry types start unset (no zero fill of large arrays); the builder
-// writes every field.
-struct CornerEntry {
+// writes every field. A corner entry fills one cache line exactly, so that
+// reading a corner's values costs one line.
+struct alignas(64) CornerEntry {
     CornerEntry() noexcept {}
     Vector position;
     Vector normal;
@@ -21,6 +22,7 @@ struct CornerEntry {
     float magT;       // 1 until the generator sets it
     Vector2 texcoord;
 };
+static_assert(sizeof(CornerEntry) == 64, "a corner entry is one cache line");
 
 struct FaceEntry {
     FaceEntry() noexcept {}

@@ -464,10 +464,17 @@ private:
             largest = std::max(largest, sum - cellStart[static_cast<std::size_t>(k)]);
             cellStart[static_cast<std::size_t>(k) + 1] = sum;
         }
+        // Beside each bucketed entry its slot, so that the cells' corners can
+        // be fetched ahead without first reading the triangle list there.
+        Buffer<int> slotOf;
+        slotOf.Allocate(static_cast<std::size_t>(entries));
         RunParts(parts, [&](int p) {
             int* next = &fill[static_cast<std::size_t>(p) * kGridCells];
-            for (int i = PartBegin(entries, parts, p), end = PartBegin(entries, parts, p + 1); i < end; ++i)
-                table[static_cast<std::size_t>(next[cellOf[static_cast<std::size_t>(i)]]++)] = i;
+            for (int i = PartBegin(entries, parts, p), end = PartBegin(entries, parts, p + 1); i < end; ++i) {
+                const auto at = static_cast<std::size_t>(next[cellOf[static_cast<std::size_t>(i)]]++);
+                table[at] = i;
+                slotOf[at] = tri_[static_cast<std::size_t>(i)];
+            }
         });
 
         // Cells share no entry. Threads take the next run of neighbouring
@@ -478,6 +485,7 @@ private:
         RunParts(parts, [&](int) {
             std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
             std::vector<WeldCorner> cell(static_cast<std::size_t>(largest));
+            std::vector<int> leafTable;
             for (int k = 0, end = 0;; ++k) {
                 if (k == end) {
                     k = nextRun.fetch_add(kCellRun, std::memory_order_relaxed);
@@ -487,37 +495,45 @@ private:
                 const int begin = cellStart[static_cast<std::size_t>(k)];
                 const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
                 if (count < 2) continue;
-                // The cell's corners lie far apart: fetch a few ahead.
-                constexpr int kAhead = 8;
+                // The cell's corners lie far apart: fetch ahead.
+                constexpr int kAhead = 16;
                 for (int e = 0; e < count; ++e) {
-                    if (e + kAhead < count)
-                        c_.Prefetch(
-                            tri_[static_cast<std::size_t>(table[static_cast<std::size_t>(begin + e + kAhead)])]);
+                    if (e + kAhead < count) c_.Prefetch(slotOf[static_cast<std::size_t>(begin + e + kAhead)]);
                     const int i = table[static_cast<std::size_t>(begin + e)];
-                    const int slot = tri_[static_cast<std::size_t>(i)];
+                    const int slot = slotOf[static_cast<std::size_t>(begin + e)];
                     const V3 p = c_.Position(slot);
                     const V3 t = c_.TexCoord(slot);
                     scratch[static_cast<std::size_t>(e)] = {{p.x, p.y, p.z}, e};
                     cell[static_cast<std::size_t>(e)] = {c_.Normal(slot), t.x, t.y, i};
                 }
-                WeldRange(scratch.data(), cell.data(), 0, count - 1);
+                WeldRange(scratch.data(), cell.data(), leafTable, 0, count - 1);
             }
         });
     }
 
-    // Splits [left, right] at the midpoint of its bounding box's largest axis
-    // until the midpoint no longer separates anything, then welds pairwise.
-    // cell holds the rest of the cell's corners, by place in the cell's list.
+    // Four lanes of a weld vertex: its position and, in the last lane, bits
+    // that no bound looks at.
+    using Lanes = float __attribute__((vector_size(16)));
+    static_assert(sizeof(WeldVertex) == sizeof(Lanes), "a weld vertex fills four lanes");
+    static Lanes LanesOf(const WeldVertex& w) {
+        Lanes r;
+        std::memcpy(&r, &w, sizeof r);
+        return r;
+    }
 
-    void WeldRange(WeldVertex* v, const WeldCorner* cell, int left, int right) {
-        float mn[3], mx[3];
-        for (int c = 0; c < 3; ++c)
-            mn[c] = mx[c] = v[left].p[c];
-        for (int l = left + 1; l <= right; ++l)
-            for (int c = 0; c < 3; ++c) {
-                if (mn[c] > v[l].p[c]) mn[c] = v[l].p[c];
-                if (mx[c] < v[l].p[c]) mx[c] = v[l].p[c];
-            }
+    // Splits [left, right] at the midpoint of its bounding box's largest axis
+    // until the midpoint no longer separates anything, then welds the rest.
+    // cell holds the rest of the cell's corners, by place in the cell's list;
+    // table is room for the weld of large leaves.
+    void WeldRange(WeldVertex* v, const WeldCorner* cell, std::vector<int>& table, int left, int right) {
+        // A bound moves only to a number it is greater (or less) than: a NaN
+        // in the first vertex stays, later ones are passed over.
+        Lanes mn = LanesOf(v[left]), mx = mn;
+        for (int l = left + 1; l <= right; ++l) {
+            const Lanes p = LanesOf(v[l]);
+            mn = p < mn ? p : mn;
+            mx = p > mx ? p : mx;
+        }
         const float dx = mx[0] - mn[0], dy = mx[1] - mn[1], dz = mx[2] - mn[2];
         int axis = 0;
         if (dy > dx && dy > dz)
@@ -527,19 +543,7 @@ private:
         const float split = 0.5f * (mx[axis] + mn[axis]);
 
         if (!std::isfinite(split) || split >= mx[axis] || split <= mn[axis]) {
-            // Each corner joins the first earlier one equal in position,
-            // normal and texcoord.
-            for (int l = left; l <= right; ++l) {
-                const WeldCorner& a = cell[v[l].local];
-                for (int l2 = left; l2 < l; ++l2) {
-                    const WeldCorner& b = cell[v[l2].local];
-                    if (v[l].p[0] == v[l2].p[0] && v[l].p[1] == v[l2].p[1] && v[l].p[2] == v[l2].p[2] &&
-                        Equal(a.normal, b.normal) && a.u == b.u && a.v == b.v) {
-                        tri_[static_cast<std::size_t>(a.entry)] = tri_[static_cast<std::size_t>(b.entry)];
-                        break;
-                    }
-                }
-            }
+            WeldLeaf(v, cell, table, left, right);
             return;
         }
 
@@ -566,8 +570,62 @@ private:
             else
                 --hi;
         }
-        if (left < hi) WeldRange(v, cell, left, hi);
-        if (lo < right) WeldRange(v, cell, lo, right);
+        if (left < hi) WeldRange(v, cell, table, left, hi);
+        if (lo < right) WeldRange(v, cell, table, lo, right);
+    }
+
+    static bool SameCorner(const WeldVertex& x, const WeldCorner& a, const WeldVertex& y, const WeldCorner& b) {
+        return x.p[0] == y.p[0] && x.p[1] == y.p[1] && x.p[2] == y.p[2] && Equal(a.normal, b.normal) && a.u == b.u &&
+               a.v == b.v;
+    }
+
+    // Each corner of [left, right] joins the first earlier one equal in
+    // position, normal and texcoord. Large leaves (the corners around a pole
+    // or a fan's centre) find it through a hash table of the first corner of
+    // every set of equal ones: equal numbers hash alike once zeros lose their
+    // sign, and a corner with a NaN equals none.
+    void WeldLeaf(const WeldVertex* v, const WeldCorner* cell, std::vector<int>& table, int left, int right) {
+        constexpr int kPairwise = 16;
+        if (right - left < kPairwise) {
+            for (int l = left; l <= right; ++l) {
+                const WeldCorner& a = cell[v[l].local];
+                for (int l2 = left; l2 < l; ++l2) {
+                    const WeldCorner& b = cell[v[l2].local];
+                    if (SameCorner(v[l], a, v[l2], b)) {
+                        tri_[static_cast<std::size_t>(a.entry)] = tri_[static_cast<std::size_t>(b.entry)];
+                        break;
+                    }
+                }
+            }
+            return;
+        }
+        std::size_t size = 64;
+        while (size < 2 * static_cast<std::size_t>(right - left + 1))
+            size *= 2;
+        table.assign(size, -1);
+        for (int l = left; l <= right; ++l) {
+            const WeldCorner& a = cell[v[l].local];
+            const float key[8] = {v[l].p[0], v[l].p[1], v[l].p[2], a.normal.x, a.normal.y, a.normal.z, a.u, a.v};
+            std::uint64_t h = 0x9E3779B97F4A7C15ull;
+            bool nan = false;
+            for (const float f : key) {
+                nan |= f != f;
+                h = (h ^ std::bit_cast<std::uint32_t>(f == 0.0f ? 0.0f : f)) * 0xFF51AFD7ED558CCDull;
+            }
+            if (nan) continue;
+            for (std::size_t at = (h ^ (h >> 29)) & (size - 1);; at = (at + 1) & (size - 1)) {
+                const int o = table[at];
+                if (o < 0) {
+                    table[at] = l;
+                    break;
+                }
+                const WeldCorner& b = cell[v[o].local];
+                if (SameCorner(v[l], a, v[o], b)) {
+                    tri_[static_cast<std::size_t>(a.entry)] = tri_[static_cast<std::size_t>(b.entry)];
+                    break;
+                }
+            }
+        }
     }
 
     // --- degenerate triangles ---------------------------------------------

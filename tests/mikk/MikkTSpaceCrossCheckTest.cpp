@@ -24,7 +24,9 @@ namespace mk = QuorvelC_SDK_106::mikktspace;
 
 namespace {
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+// Any NaN stands for every NaN: which one an operation gives is the
+// processor's choice.
+std::uint32_t Bits(float f) { return f != f ? 0x7FC00000u : std::bit_cast<std::uint32_t>(f); }
 
 // Corner-by-corner comparison; reports the first few differences only.
 void ExpectSameTangents(const Soup& soup, const std::vector<CornerSpace>& ours, const OracleResult& theirs,
@@ -79,6 +81,8 @@ std::vector<Soup> TriangleSoups() {
     for (std::uint32_t seed = 1; seed <= 40; ++seed)
         soups.push_back(LatticeNoise(60 + 7 * static_cast<int>(seed), seed));
     soups.push_back(LatticeNoise(20000, 41)); // large enough to be cut into parts
+    for (std::uint32_t seed = 50; seed <= 53; ++seed)
+        soups.push_back(LatticeWithNaNs(400 + 300 * static_cast<int>(seed - 50), seed));
     return soups;
 }
 

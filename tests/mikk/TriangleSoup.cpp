@@ -1,6 +1,7 @@
 #include "TriangleSoup.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace mikktest {
@@ -227,6 +228,14 @@ Soup LatticeNoise(int triangles, std::uint32_t seed, int cornersPerFace) {
         else
             AddTri(s, a, b, c);
     }
+    return s;
+}
+
+Soup LatticeWithNaNs(int triangles, std::uint32_t seed) {
+    Soup s = LatticeNoise(triangles, seed);
+    s.name = "lattice with NaNs " + std::to_string(seed);
+    for (std::size_t c = 0; c < s.Corners(); c += 11)
+        s.position[3 * c + 1 + (c / 11) % 2] = std::numeric_limits<float>::quiet_NaN();
     return s;
 }
 

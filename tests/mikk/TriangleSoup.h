@@ -40,6 +40,9 @@ Soup Awkward();
 // include degenerate halves and halves of opposite orientation.
 Soup LatticeNoise(int faces, std::uint32_t seed, int cornersPerFace = 3);
 
+// LatticeNoise with a NaN in the y or z position of every 11th corner.
+Soup LatticeWithNaNs(int triangles, std::uint32_t seed);
+
 // Splits a quad soup into triangles the way the generator splits each quad
 // (shorter texture diagonal, then shorter position diagonal, then 0-2).
 // corner[k] gives, for triangle corner k, the quad corner index it came from.
