@@ -31,6 +31,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "WorkerThreads.h"
 #include "sdk/FreshMemory.h"
 
@@ -1003,21 +1007,29 @@ private:
         return (1 - first) * (2 - second);
     }
 
-    // Angle of triangle t's corner i, measured in the plane of normal n. The
-    // positions are read from the face's own corners, which welding gave no
-    // other values and which lie together in memory.
-    float CornerAngle(int t, int i, const V3& n) const {
-        const TriInfo& ti = info_[static_cast<std::size_t>(t)];
-        const V3 p0 = c_.Position(ti.tspaceOffset + ti.faceCorner[i > 0 ? i - 1 : 2]);
-        const V3 p1 = c_.Position(ti.tspaceOffset + ti.faceCorner[i]);
-        const V3 p2 = c_.Position(ti.tspaceOffset + ti.faceCorner[i < 2 ? i + 1 : 0]);
-        V3 v1 = Project(Sub(p0, p1), n);
-        if (NotZero(v1)) v1 = Normalized(v1);
-        V3 v2 = Project(Sub(p2, p1), n);
-        if (NotZero(v2)) v2 = Normalized(v2);
-        float cosine = Dot(v1, v2);
-        cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
-        return static_cast<float>(std::acos(static_cast<double>(cosine)));
+    // Four vectors projected into the plane of normal n and made unit
+    // length where not zero, one per lane, with the scalar operations in
+    // their order: Project, then NotZero and Normalized.
+    static void ProjectFour(const V3 (&in)[4], const V3& n, V3 (&out)[4]) {
+        using F4 = float __attribute__((vector_size(16)));
+        const F4 x = {in[0].x, in[1].x, in[2].x, in[3].x};
+        const F4 y = {in[0].y, in[1].y, in[2].y, in[3].y};
+        const F4 z = {in[0].z, in[1].z, in[2].z, in[3].z};
+        const F4 d = n.x * x + n.y * y + n.z * z;
+        const F4 px = x - d * n.x, py = y - d * n.y, pz = z - d * n.z;
+        const auto big = [](F4 v) { return (v > FLT_MIN) | (v < -FLT_MIN); };
+        const auto notZero = big(px) | big(py) | big(pz);
+        F4 length = px * px + py * py + pz * pz;
+#if defined(__SSE__)
+        length = reinterpret_cast<F4>(_mm_sqrt_ps(reinterpret_cast<__m128>(length)));
+#else
+        for (int l = 0; l < 4; ++l)
+            length[l] = std::sqrt(length[l]);
+#endif
+        const F4 inverse = 1.0f / length;
+        const F4 nx = notZero ? inverse * px : px, ny = notZero ? inverse * py : py, nz = notZero ? inverse * pz : pz;
+        for (int l = 0; l < 4; ++l)
+            out[l] = {nx[l], ny[l], nz[l]};
     }
 
     static TSpace Average(const TSpace& a, const TSpace& b) {
@@ -1036,9 +1048,11 @@ private:
     }
 
     // One group member as the averaging sees it: its directions projected
-    // into the plane of the group vertex's normal, and its corner there.
+    // into the plane of the group vertex's normal, and its corner there with
+    // the corner's angle (both edges projected into that plane as well).
     struct Member {
         V3 os, ot;
+        float angle; // of the triangle's corner at the group vertex, in the normal's plane
         int tri;
         int corner; // triangle corner at the group vertex
         int face;   // the triangle's tspaceOffset
@@ -1159,14 +1173,25 @@ private:
             for (int j = 0; j < k; ++j) {
                 Member& mj = members[static_cast<std::size_t>(j)];
                 const TriInfo& tj = info_[static_cast<std::size_t>(mem[j])];
-                mj.os = Project(tj.os, n);
-                if (NotZero(mj.os)) mj.os = Normalized(mj.os);
-                mj.ot = Project(tj.ot, n);
-                if (NotZero(mj.ot)) mj.ot = Normalized(mj.ot);
                 mj.tri = mem[j];
                 mj.corner = CornerOf(mem[j], grp.vertex);
                 mj.face = tj.tspaceOffset;
                 mj.any = (tj.flags & kGroupWithAny) != 0;
+                // The corner's positions are read from the face's own
+                // corners, which welding gave no other values and which lie
+                // together in memory.
+                const int i = mj.corner;
+                const V3 p0 = c_.Position(tj.tspaceOffset + tj.faceCorner[i > 0 ? i - 1 : 2]);
+                const V3 p1 = c_.Position(tj.tspaceOffset + tj.faceCorner[i]);
+                const V3 p2 = c_.Position(tj.tspaceOffset + tj.faceCorner[i < 2 ? i + 1 : 0]);
+                const V3 in[4] = {tj.os, tj.ot, Sub(p0, p1), Sub(p2, p1)};
+                V3 out[4];
+                ProjectFour(in, n, out);
+                mj.os = out[0];
+                mj.ot = out[1];
+                float cosine = Dot(out[2], out[3]);
+                cosine = cosine > 1 ? 1 : (cosine < -1 ? -1 : cosine);
+                mj.angle = static_cast<float>(std::acos(static_cast<double>(cosine)));
             }
             SortByTriangle(members.data(), k, order.data());
 
@@ -1184,7 +1209,7 @@ private:
                                          thresholdCos);
             }
             if (allJoin) {
-                const TSpace space = Evaluate(members.data(), order.data(), k, n);
+                const TSpace space = Evaluate(members.data(), order.data(), k);
                 for (int m = 0; m < k; ++m)
                     Store(members[static_cast<std::size_t>(m)], space, grp.orientPreserving, pending);
                 continue;
@@ -1213,7 +1238,7 @@ private:
                     subStart.push_back(static_cast<int>(subMembers.size()));
                     subCount.push_back(count);
                     subMembers.insert(subMembers.end(), selected.begin(), selected.begin() + count);
-                    subSpace.push_back(Evaluate(members.data(), selected.data(), count, n));
+                    subSpace.push_back(Evaluate(members.data(), selected.data(), count));
                 }
                 Store(mm, subSpace[static_cast<std::size_t>(l)], grp.orientPreserving, pending);
             }
@@ -1221,8 +1246,8 @@ private:
     }
 
     // Angle-weighted average of the projected directions of the members
-    // listed in pick (ascending triangle order); n is the group vertex's normal.
-    TSpace Evaluate(const Member* members, const int* pick, int count, const V3& n) const {
+    // listed in pick (ascending triangle order); the angles are the members' own.
+    TSpace Evaluate(const Member* members, const int* pick, int count) const {
         TSpace r;
         r.os = {0.0f, 0.0f, 0.0f};
         r.ot = {0.0f, 0.0f, 0.0f};
@@ -1233,7 +1258,7 @@ private:
             const Member& m = members[pick[p]];
             const TriInfo& tf = info_[static_cast<std::size_t>(m.tri)];
             if ((tf.flags & kGroupWithAny) != 0) continue;
-            const float angle = CornerAngle(m.tri, m.corner, n);
+            const float angle = m.angle;
             r.os = Add(r.os, Scale(angle, m.os));
             r.ot = Add(r.ot, Scale(angle, m.ot));
             r.magS += angle * tf.magS;
