@@ -1064,10 +1064,15 @@ private:
     // counting the smaller ones, which has no unpredictable branches.
     static void SortByTriangle(const Member* members, int k, int* order) {
         if (k <= 16) {
+            // The triangles side by side first, so that the counting runs
+            // over one small array.
+            int tri[16];
+            for (int i = 0; i < k; ++i)
+                tri[i] = members[i].tri;
             for (int j = 0; j < k; ++j) {
                 int rank = 0;
                 for (int i = 0; i < k; ++i)
-                    rank += members[i].tri < members[j].tri ? 1 : 0;
+                    rank += tri[i] < tri[j] ? 1 : 0;
                 order[rank] = j;
             }
             return;
