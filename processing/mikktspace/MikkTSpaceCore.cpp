@@ -489,7 +489,9 @@ private:
         RunParts(parts, [&](int) {
             std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
             std::vector<WeldCorner> cell(static_cast<std::size_t>(largest));
-            std::vector<int> leafTable;
+            WeldScratch room{std::vector<int>(static_cast<std::size_t>(largest)),
+                             std::vector<int>(static_cast<std::size_t>(largest)),
+                             {}};
             for (int k = 0, end = 0;; ++k) {
                 if (k == end) {
                     k = nextRun.fetch_add(kCellRun, std::memory_order_relaxed);
@@ -510,10 +512,16 @@ private:
                     scratch[static_cast<std::size_t>(e)] = {{p.x, p.y, p.z}, e};
                     cell[static_cast<std::size_t>(e)] = {c_.Normal(slot), t.x, t.y, i};
                 }
-                WeldRange(scratch.data(), cell.data(), leafTable, 0, count - 1);
+                WeldRange(scratch.data(), cell.data(), room, 0, count - 1);
             }
         });
     }
+
+    // Room of one thread's weld: the split's place lists (a cell's size) and
+    // the hash table of large leaves.
+    struct WeldScratch {
+        std::vector<int> notBelow, below, table;
+    };
 
     // Four lanes of a weld vertex: its position and, in the last lane, bits
     // that no bound looks at.
@@ -528,8 +536,8 @@ private:
     // Splits [left, right] at the midpoint of its bounding box's largest axis
     // until the midpoint no longer separates anything, then welds the rest.
     // cell holds the rest of the cell's corners, by place in the cell's list;
-    // table is room for the weld of large leaves.
-    void WeldRange(WeldVertex* v, const WeldCorner* cell, std::vector<int>& table, int left, int right) {
+    // scratch has room for the split's lists and the weld of large leaves.
+    void WeldRange(WeldVertex* v, const WeldCorner* cell, WeldScratch& scratch, int left, int right) {
         // A bound moves only to a number it is greater (or less) than: a NaN
         // in the first vertex stays, later ones are passed over.
         Lanes mn = LanesOf(v[left]), mx = mn;
@@ -547,35 +555,34 @@ private:
         const float split = 0.5f * (mx[axis] + mn[axis]);
 
         if (!std::isfinite(split) || split >= mx[axis] || split <= mn[axis]) {
-            WeldLeaf(v, cell, table, left, right);
+            WeldLeaf(v, cell, scratch.table, left, right);
             return;
         }
 
-        int lo = left, hi = right;
-        while (lo < hi) {
-            bool leftReady = false, rightReady = false;
-            while (!leftReady && lo < hi) {
-                leftReady = !(v[lo].p[axis] < split);
-                if (!leftReady) ++lo;
-            }
-            while (!rightReady && lo < hi) {
-                rightReady = v[hi].p[axis] < split;
-                if (!rightReady) --hi;
-            }
-            if (leftReady && rightReady) {
-                std::swap(v[lo], v[hi]);
-                ++lo;
-                --hi;
-            }
+        // The split the published algorithm makes: scanning inwards from
+        // both ends, the next vertex from the left that is not below the
+        // split swaps with the next one from the right that is, until the
+        // two scans meet. That is: the t-th of the first kind and the t-th of
+        // the second swap as long as the first lies left of the second. The
+        // places are listed first, without a branch on the data.
+        int* notBelow = scratch.notBelow.data(); // ascending
+        int* below = scratch.below.data();       // ascending
+        int upCount = 0, downCount = 0;
+        for (int l = left; l <= right; ++l) {
+            const int isBelow = v[l].p[axis] < split ? 1 : 0;
+            notBelow[upCount] = l;
+            below[downCount] = l;
+            upCount += 1 - isBelow;
+            downCount += isBelow;
         }
-        if (lo == hi) {
-            if (v[hi].p[axis] < split)
-                ++lo;
-            else
-                --hi;
+        for (int t = 0; t < upCount && t < downCount; ++t) {
+            const int a = notBelow[t], b = below[downCount - 1 - t];
+            if (a > b) break;
+            std::swap(v[a], v[b]);
         }
-        if (left < hi) WeldRange(v, cell, table, left, hi);
-        if (lo < right) WeldRange(v, cell, table, lo, right);
+        const int hi = left + downCount - 1, lo = hi + 1;
+        if (left < hi) WeldRange(v, cell, scratch, left, hi);
+        if (lo < right) WeldRange(v, cell, scratch, lo, right);
     }
 
     static bool SameCorner(const WeldVertex& x, const WeldCorner& a, const WeldVertex& y, const WeldCorner& b) {
