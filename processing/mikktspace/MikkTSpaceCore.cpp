@@ -735,109 +735,82 @@ private:
         // Bucket sizes, then bucket starts; filling moves each start to its
         // bucket's end, so bucket v ends up as [edge[v - 1], edge[v]). Both
         // arrays live in the spare buffers (slots and good entries are at
-        // most the entries). With several threads the smaller indices are cut
-        // into one range per thread: the edges are first listed range by
-        // range (in a third array), then each thread buckets and pairs the
-        // edges of its own range.
+        // most the entries). With several threads the sizes are counted and
+        // the buckets filled by parts of the edge list at once (atomic
+        // increments): the order in which a bucket is filled does not matter,
+        // as every bucket but the last is sorted and the last one's order is
+        // taken from the quick sort.
         int* edge = spareA_.Data();
         int* bucketed = spareB_.Data();
         const int parts = Parts(count);
-        const int width = (slotCount_ + parts - 1) / parts;
-        std::vector<int> rangeStart(static_cast<std::size_t>(parts) + 1, 0);
-        rangeStart[static_cast<std::size_t>(parts)] = count;
-        Buffer<int> ranged; // the edges range by range
-        if (parts > 1) {
-            // Per chunk of edges and range: how many, then where the next
-            // goes. Threads count in arrays of their own and copy them out at
-            // the end, so that no two of them write to one cache line.
-            std::vector<int> next(static_cast<std::size_t>(parts) * static_cast<std::size_t>(parts), 0);
-            RunParts(parts, [&](int c) {
-                std::vector<int> n(static_cast<std::size_t>(parts), 0);
-                for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
-                    int lo, hi;
-                    EdgeKeys(e, lo, hi);
-                    ++n[static_cast<std::size_t>(lo / width)];
-                }
-                std::copy(n.begin(), n.end(), next.begin() + static_cast<std::ptrdiff_t>(c) * parts);
-            });
-            for (int r = 0, sum = 0; r < parts; ++r) {
-                rangeStart[static_cast<std::size_t>(r)] = sum;
-                for (int c = 0; c < parts; ++c) {
-                    int& at = next[static_cast<std::size_t>(c) * static_cast<std::size_t>(parts) +
-                                   static_cast<std::size_t>(r)];
-                    const int n = at;
-                    at = sum;
-                    sum += n;
-                }
-            }
-            ranged.Allocate(static_cast<std::size_t>(count));
-            RunParts(parts, [&](int c) {
-                std::vector<int> n(next.begin() + static_cast<std::ptrdiff_t>(c) * parts,
-                                   next.begin() + static_cast<std::ptrdiff_t>(c + 1) * parts);
-                for (int e = PartBegin(count, parts, c), end = PartBegin(count, parts, c + 1); e < end; ++e) {
-                    int lo, hi;
-                    EdgeKeys(e, lo, hi);
-                    ranged[static_cast<std::size_t>(n[static_cast<std::size_t>(lo / width)]++)] = e;
-                }
-            });
-        }
-        auto edgeOfRange = [&](int r, int k) {
-            return parts > 1 ? ranged[static_cast<std::size_t>(rangeStart[static_cast<std::size_t>(r)] + k)] : k;
-        };
-        auto rangeBegin = [&](int r) {
-            return static_cast<int>(std::min<std::int64_t>(slotCount_, std::int64_t{r} * width));
-        };
-
-        // Bucket sizes, and each range's largest smaller index and its edges.
-        struct Largest {
-            int lo = -1, count = 0;
-        };
-        std::vector<Largest> largestOf(static_cast<std::size_t>(parts));
-        RunParts(parts, [&](int r) {
-            const int begin = rangeBegin(r), end = rangeBegin(r + 1);
-            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - rangeStart[static_cast<std::size_t>(r)];
-            std::fill(edge + begin, edge + end, 0);
-            Largest l;
-            for (int k = 0; k < n; ++k) {
-                int lo, hi;
-                EdgeKeys(edgeOfRange(r, k), lo, hi);
-                ++edge[static_cast<std::size_t>(lo)];
-                if (lo > l.lo) {
-                    l.lo = lo;
-                    l.count = 1;
-                } else if (lo == l.lo) {
-                    ++l.count;
-                }
-            }
-            largestOf[static_cast<std::size_t>(r)] = l;
+        const int slotParts = Parts(slotCount_);
+        RunParts(slotParts, [&](int p) {
+            std::fill(edge + PartBegin(slotCount_, slotParts, p), edge + PartBegin(slotCount_, slotParts, p + 1), 0);
         });
-        int largest = -1, inLargest = 0;
-        for (const Largest& l : largestOf)
-            if (l.lo >= 0) {
-                largest = l.lo;
-                inLargest = l.count;
+        RunParts(parts, [&](int p) {
+            for (int e = PartBegin(count, parts, p), end = PartBegin(count, parts, p + 1); e < end; ++e) {
+                int lo, hi;
+                EdgeKeys(e, lo, hi);
+                if (parts > 1)
+                    std::atomic_ref<int>(edge[static_cast<std::size_t>(lo)]).fetch_add(1, std::memory_order_relaxed);
+                else
+                    ++edge[static_cast<std::size_t>(lo)];
             }
-        std::vector<int> lastRun;
-        if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
-
-        RunParts(parts, [&](int r) {
-            const int begin = rangeBegin(r), end = rangeBegin(r + 1);
-            const int first = rangeStart[static_cast<std::size_t>(r)];
-            const int n = rangeStart[static_cast<std::size_t>(r) + 1] - first;
-            for (int v = begin, sum = first; v < end; ++v) {
+        });
+        // Bucket starts: each part of the slots sums its sizes, then writes
+        // its starts from the sum of the parts before it.
+        std::vector<int> partSum(static_cast<std::size_t>(slotParts) + 1, 0);
+        RunParts(slotParts, [&](int p) {
+            int sum = 0;
+            for (int v = PartBegin(slotCount_, slotParts, p), end = PartBegin(slotCount_, slotParts, p + 1); v < end;
+                 ++v)
+                sum += edge[static_cast<std::size_t>(v)];
+            partSum[static_cast<std::size_t>(p) + 1] = sum;
+        });
+        for (int p = 0; p < slotParts; ++p)
+            partSum[static_cast<std::size_t>(p) + 1] += partSum[static_cast<std::size_t>(p)];
+        RunParts(slotParts, [&](int p) {
+            int sum = partSum[static_cast<std::size_t>(p)];
+            for (int v = PartBegin(slotCount_, slotParts, p), end = PartBegin(slotCount_, slotParts, p + 1); v < end;
+                 ++v) {
                 const int size = edge[static_cast<std::size_t>(v)];
                 edge[static_cast<std::size_t>(v)] = sum;
                 sum += size;
             }
-            for (int k = 0; k < n; ++k) {
-                const int e = edgeOfRange(r, k);
+        });
+        // The largest smaller index and how many edges have it.
+        int largest = slotCount_ - 1;
+        while (largest > 0 && edge[static_cast<std::size_t>(largest)] == count)
+            --largest;
+        const int inLargest = count - edge[static_cast<std::size_t>(largest)];
+        RunParts(parts, [&](int p) {
+            for (int e = PartBegin(count, parts, p), end = PartBegin(count, parts, p + 1); e < end; ++e) {
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
-                bucketed[static_cast<std::size_t>(edge[static_cast<std::size_t>(lo)]++)] = e;
+                const int at = parts > 1 ? std::atomic_ref<int>(edge[static_cast<std::size_t>(lo)])
+                                               .fetch_add(1, std::memory_order_relaxed)
+                                         : edge[static_cast<std::size_t>(lo)]++;
+                bucketed[static_cast<std::size_t>(at)] = e;
             }
+        });
+        std::vector<int> lastRun;
+        if (inLargest > 2) lastRun = QuickSortOrderOfLargest(count, largest, inLargest);
+
+        // Pairing, by parts of the bucketed edges: a part takes the buckets
+        // that start in it. Buckets share no edge; two of them can name the
+        // same triangle, but never the same edge of it.
+        RunParts(parts, [&](int p) {
+            const int from = PartBegin(count, parts, p), to = PartBegin(count, parts, p + 1);
+            // First bucket starting at or after from: bucket v starts at
+            // edge[v - 1] (0 for v = 0).
+            auto firstBucketFrom = [&](int at) {
+                if (at <= 0) return 0;
+                return static_cast<int>(std::lower_bound(edge, edge + largest + 1, at) - edge) + 1;
+            };
+            const int first = firstBucketFrom(from), last = std::min(firstBucketFrom(to), largest + 1);
             std::vector<SortedEdge> run;
-            for (int v = begin, last = std::min(end, largest + 1); v < last; ++v) {
-                const int b = v > begin ? edge[static_cast<std::size_t>(v) - 1] : first;
+            for (int v = first; v < last; ++v) {
+                const int b = v > 0 ? edge[static_cast<std::size_t>(v) - 1] : 0;
                 const int size = edge[static_cast<std::size_t>(v)] - b;
                 if (size == 0 || (v == largest && !lastRun.empty())) continue;
                 run.clear();
