@@ -8,13 +8,15 @@
 // BM_PackageGenerateTangents times only the package's generateTangents call
 // (measured inside node with process.hrtime); it is skipped when node or the
 // package (tests/mikk/oracle, `npm ci`) is missing. BM_CalculateTangentBasis
-// reports time_vs_package (its time over the package's) and, from a count of
+// reports time_vs_package (the median of its times over the median of the
+// package's) and, from a count of
 // every allocation, peak_extra_vs_corner_array: the most memory the call held
 // beyond what the mesh held before it, over the size of the corner array.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -81,6 +83,14 @@ Sphere& TheSphere() {
 
 double g_packageSeconds = 0.0;
 
+// Medians, so that one run slowed by the rest of the machine does not move
+// the ratio.
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 std::string OracleFolder() { return std::string(QUORVEL_SOURCE_DIR) + "/tests/mikk/oracle"; }
 
 void PutU32(std::FILE* f, uint32 v) {
@@ -141,7 +151,7 @@ void BM_PackageGenerateTangents(benchmark::State& state) {
     const std::string dir = (tmp && *tmp) ? tmp : "/tmp";
     const std::string in = dir + "/bench_tangents_" + std::to_string(getpid()) + ".in", out = in + ".out";
     WriteSoup(in);
-    double total = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const std::string cmd = "node '" + OracleFolder() + "/run_oracle.mjs' '" + in + "' '" + out + "'";
         if (std::system(cmd.c_str()) != 0) {
@@ -154,14 +164,14 @@ void BM_PackageGenerateTangents(benchmark::State& state) {
         double ns = 0;
         std::memcpy(&ns, head + 4, 8);
         state.SetIterationTime(ns * 1e-9);
-        total += ns * 1e-9;
+        times.push_back(ns * 1e-9);
     }
     std::remove(in.c_str());
     std::remove(out.c_str());
-    if (state.iterations() > 0) g_packageSeconds = total / double(state.iterations());
+    g_packageSeconds = Median(times);
     state.counters["triangles"] = double(kStacks) * kSlices * 2;
 }
-BENCHMARK(BM_PackageGenerateTangents)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageGenerateTangents)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_CalculateTangentBasis(benchmark::State& state) {
     IPolyMesh& mesh = *TheSphere().mesh;
@@ -181,20 +191,20 @@ void BM_CalculateTangentBasis(benchmark::State& state) {
         state.SkipWithError(error.GetUTF8());
         return;
     }
-    double total = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         calc.CalculateTangentBasis(&mesh, false, &error, nullptr);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
-        total += s;
+        times.push_back(s);
     }
-    const double ours = total / double(state.iterations());
+    const double ours = Median(times);
     if (g_packageSeconds > 0) state.counters["time_vs_package"] = ours / g_packageSeconds;
     state.counters["peak_extra_vs_corner_array"] = extra / cornerArray;
     state.counters["triangles"] = double(mesh.GetNumPositionFaces());
 }
-BENCHMARK(BM_CalculateTangentBasis)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateTangentBasis)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
