@@ -178,8 +178,9 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     // Each face writes its own corners' entries: parts of the face list are
     // written on threads of their own.
     const float rw = 1.0f / static_cast<float>(w), rh = 1.0f / static_cast<float>(h);
-    const int parts = mikktspace::PartsFor(faceCount, mikktspace::ThreadSetting());
-    mikktspace::RunParts(parts, [&](int p) {
+    const int threads = mikktspace::ThreadSetting();
+    const int parts = mikktspace::PartsFor(faceCount, threads);
+    mikktspace::RunParts(parts, threads, [&](int p) {
         const int first = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p);
         const int end = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p + 1);
         for (int j = first; j < end; ++j)

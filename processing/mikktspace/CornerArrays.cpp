@@ -39,13 +39,14 @@ void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& ou
 
     // Parts of the face list are done on threads of their own: each counts
     // its corners, then fills its faces and corners from its first corner on.
-    const int parts = PartsFor(faceCount, ThreadSetting());
+    const int threads = ThreadSetting();
+    const int parts = PartsFor(faceCount, threads);
     std::vector<uint64> partCorners(static_cast<std::size_t>(parts) + 1, 0);
     auto partFaces = [&](int p, uint32& first, uint32& end) {
         first = static_cast<uint32>(uint64{faceCount} * static_cast<uint64>(p) / static_cast<uint64>(parts));
         end = static_cast<uint32>(uint64{faceCount} * static_cast<uint64>(p + 1) / static_cast<uint64>(parts));
     };
-    RunParts(parts, [&](int p) {
+    RunParts(parts, threads, [&](int p) {
         uint32 first, end;
         partFaces(p, first, end);
         uint64 n = 0;
@@ -68,7 +69,7 @@ void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& ou
     // Each index is checked just before it is used and every entry is written
     // once. When several parts meet a bad index, the first part's text comes
     // out, so the text names the first bad index in face order.
-    RunParts(parts, [&](int p) {
+    RunParts(parts, threads, [&](int p) {
         uint32 first, end;
         partFaces(p, first, end);
         auto next = static_cast<uint32>(partCorners[static_cast<std::size_t>(p)]);

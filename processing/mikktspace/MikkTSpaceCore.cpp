@@ -287,7 +287,7 @@ private:
         info_.Allocate(static_cast<std::size_t>(totalTris_));
         const int parts = static_cast<int>(faceParts_.size()) - 1;
         std::vector<ListCounts> counts(static_cast<std::size_t>(parts));
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             // Kept in a local meanwhile, so that no two threads write to one
             // cache line.
             ListCounts own;
@@ -447,7 +447,7 @@ private:
         int* table = spareB_.Data();
         const int parts = Parts(entries);
         std::vector<int> fill(static_cast<std::size_t>(parts) * kGridCells, 0);
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             int* count = &fill[static_cast<std::size_t>(p) * kGridCells];
             for (int i = PartBegin(entries, parts, p), end = PartBegin(entries, parts, p + 1); i < end; ++i) {
                 const int cell = GridCell(axisLo, axisHi, coord(c_.Position(tri_[static_cast<std::size_t>(i)])));
@@ -472,7 +472,7 @@ private:
         // be fetched ahead without first reading the triangle list there.
         Buffer<int> slotOf;
         slotOf.Allocate(static_cast<std::size_t>(entries));
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             int* next = &fill[static_cast<std::size_t>(p) * kGridCells];
             for (int i = PartBegin(entries, parts, p), end = PartBegin(entries, parts, p + 1); i < end; ++i) {
                 const auto at = static_cast<std::size_t>(next[cellOf[static_cast<std::size_t>(i)]]++);
@@ -486,7 +486,8 @@ private:
         // entries, which one thread then writes alone).
         constexpr int kCellRun = 8;
         std::atomic<int> nextRun{0};
-        RunParts(parts, [&](int) {
+        const int workers = std::min(parts, threads_);
+        RunParts(workers, workers, [&](int) {
             std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
             std::vector<WeldCorner> cell(static_cast<std::size_t>(largest));
             WeldScratch room{std::vector<int>(static_cast<std::size_t>(largest)),
@@ -744,10 +745,10 @@ private:
         int* bucketed = spareB_.Data();
         const int parts = Parts(count);
         const int slotParts = Parts(slotCount_);
-        RunParts(slotParts, [&](int p) {
+        RunParts(slotParts, threads_, [&](int p) {
             std::fill(edge + PartBegin(slotCount_, slotParts, p), edge + PartBegin(slotCount_, slotParts, p + 1), 0);
         });
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             for (int e = PartBegin(count, parts, p), end = PartBegin(count, parts, p + 1); e < end; ++e) {
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
@@ -760,7 +761,7 @@ private:
         // Bucket starts: each part of the slots sums its sizes, then writes
         // its starts from the sum of the parts before it.
         std::vector<int> partSum(static_cast<std::size_t>(slotParts) + 1, 0);
-        RunParts(slotParts, [&](int p) {
+        RunParts(slotParts, threads_, [&](int p) {
             int sum = 0;
             for (int v = PartBegin(slotCount_, slotParts, p), end = PartBegin(slotCount_, slotParts, p + 1); v < end;
                  ++v)
@@ -769,7 +770,7 @@ private:
         });
         for (int p = 0; p < slotParts; ++p)
             partSum[static_cast<std::size_t>(p) + 1] += partSum[static_cast<std::size_t>(p)];
-        RunParts(slotParts, [&](int p) {
+        RunParts(slotParts, threads_, [&](int p) {
             int sum = partSum[static_cast<std::size_t>(p)];
             for (int v = PartBegin(slotCount_, slotParts, p), end = PartBegin(slotCount_, slotParts, p + 1); v < end;
                  ++v) {
@@ -783,7 +784,7 @@ private:
         while (largest > 0 && edge[static_cast<std::size_t>(largest)] == count)
             --largest;
         const int inLargest = count - edge[static_cast<std::size_t>(largest)];
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             for (int e = PartBegin(count, parts, p), end = PartBegin(count, parts, p + 1); e < end; ++e) {
                 int lo, hi;
                 EdgeKeys(e, lo, hi);
@@ -799,7 +800,7 @@ private:
         // Pairing, by parts of the bucketed edges: a part takes the buckets
         // that start in it. Buckets share no edge; two of them can name the
         // same triangle, but never the same edge of it.
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             const int from = PartBegin(count, parts, p), to = PartBegin(count, parts, p + 1);
             // First bucket starting at or after from: bucket v starts at
             // edge[v - 1] (0 for v = 0).
@@ -1126,7 +1127,7 @@ private:
         const int groups = static_cast<int>(groups_.size());
         const int parts = Parts(groups);
         std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             std::vector<PendingStore> own;
             SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
                            parts > 1 ? &own : nullptr);
@@ -1332,7 +1333,7 @@ private:
         if (flat_.tspace != nullptr && flat_.orientation != nullptr) {
             // The results stay where they are; no source call is needed.
             const int parts = Parts(slotCount_);
-            RunParts(parts, [&](int p) {
+            RunParts(parts, threads_, [&](int p) {
                 for (int s = PartBegin(slotCount_, parts, p), end = PartBegin(slotCount_, parts, p + 1); s < end; ++s) {
                     results_.Settle(s);
                     flat_.orientation[static_cast<std::size_t>(s)] = results_.Orient(s) ? 1 : 0;
@@ -1341,7 +1342,7 @@ private:
             return;
         }
         const int parts = static_cast<int>(faceParts_.size()) - 1;
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads_, [&](int p) {
             int slot = faceParts_[static_cast<std::size_t>(p)].slot;
             for (int f = faceParts_[static_cast<std::size_t>(p)].face,
                      end = faceParts_[static_cast<std::size_t>(p) + 1].face;
@@ -1402,7 +1403,7 @@ bool GenerateTangentSpace(MikkTSpaceSource& source, float angularThreshold, int 
         std::vector<FacePart> faceParts(static_cast<std::size_t>(parts) + 1, FacePart{0, 0, 0});
         std::vector<std::int64_t> partTriangles(static_cast<std::size_t>(parts), 0),
             partSlots(static_cast<std::size_t>(parts), 0);
-        RunParts(parts, [&](int p) {
+        RunParts(parts, threads, [&](int p) {
             std::int64_t t = 0, s = 0;
             for (int f = PartBegin(faceCount, parts, p), end = PartBegin(faceCount, parts, p + 1); f < end; ++f) {
                 const int n = source.GetNumVerticesOfFace(f);

@@ -1,5 +1,6 @@
 #include "WorkerThreads.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -27,40 +28,34 @@ int ThreadSetting() {
     return static_cast<int>(hardware < kMaxThreads ? hardware : kMaxThreads);
 }
 
-void RunParts(int parts, const std::function<void(int part)>& job) {
+void RunParts(int parts, int threads, const std::function<void(int part)>& job) {
     if (parts <= 1) {
         job(0);
         return;
     }
     std::vector<std::exception_ptr> failure(static_cast<std::size_t>(parts));
-    auto run = [&](int part) noexcept {
-        try {
-            job(part);
-        } catch (...) {
-            failure[static_cast<std::size_t>(part)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    std::vector<int> unstarted;
-    try {
-        threads.reserve(static_cast<std::size_t>(parts) - 1);
-    } catch (...) {
-    }
-    for (int part = 1; part < parts; ++part) {
-        try {
-            threads.emplace_back(run, part);
-        } catch (...) {
+    std::atomic<int> next{0};
+    auto work = [&]() noexcept {
+        for (int part = next.fetch_add(1, std::memory_order_relaxed); part < parts;
+             part = next.fetch_add(1, std::memory_order_relaxed)) {
             try {
-                unstarted.push_back(part);
+                job(part);
             } catch (...) {
-                run(part); // no room to note it: run it now
+                failure[static_cast<std::size_t>(part)] = std::current_exception();
             }
         }
+    };
+    const int helpers = (threads < parts ? threads : parts) - 1;
+    std::vector<std::thread> started;
+    try {
+        started.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));
+        for (int k = 0; k < helpers; ++k)
+            started.emplace_back(work);
+    } catch (...) {
+        // The threads that did start and the caller take every part.
     }
-    run(0);
-    for (const int part : unstarted)
-        run(part);
-    for (std::thread& t : threads)
+    work();
+    for (std::thread& t : started)
         t.join();
     for (const std::exception_ptr& e : failure)
         if (e) std::rethrow_exception(e);

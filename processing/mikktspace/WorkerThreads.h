@@ -16,22 +16,29 @@ int ThreadSetting();
 // stay on one thread.
 constexpr int kMinPartItems = 1024;
 
-// Parts for work on `items` items with up to `threads` threads: one per
-// thread, each of at least kMinPartItems items, and at least one.
+// Parts a thread takes on average when several share the work: threads take
+// the next part not yet taken, so one that runs slower (a busy processor)
+// takes fewer of them.
+constexpr int kPartsPerThread = 4;
+
+// Parts for work on `items` items with up to `threads` threads: one for one
+// thread, else up to kPartsPerThread per thread, each of at least
+// kMinPartItems items, and at least one.
 inline int PartsFor(long long items, int threads) {
     const long long most = items / kMinPartItems;
-    return static_cast<int>(most < 1 ? 1 : (most < threads ? most : threads));
+    const long long wanted = threads <= 1 ? 1 : static_cast<long long>(threads) * kPartsPerThread;
+    return static_cast<int>(most < 1 ? 1 : (most < wanted ? most : wanted));
 }
 
 // Part `part` of `parts` equal parts of [0, n): its first item.
 inline int PartBegin(int n, int parts, int part) { return static_cast<int>(static_cast<long long>(n) * part / parts); }
 
-// Runs job(part) for every part in 0 .. parts-1, each part on a thread of its
-// own (part 0 on the caller's), and returns when all have ended. A part whose
-// thread cannot be started runs on the caller's thread instead. When parts
-// throw, the exception of the lowest such part is rethrown here once every
-// part has ended.
-void RunParts(int parts, const std::function<void(int part)>& job);
+// Runs job(part) for every part in 0 .. parts-1 on up to `threads` threads,
+// the caller's among them, each taking the next part not yet taken, and
+// returns when all have ended. Threads that cannot be started leave their
+// share to the others. When parts throw, the exception of the lowest such
+// part is rethrown here once every part has ended.
+void RunParts(int parts, int threads, const std::function<void(int part)>& job);
 
 } // namespace mikktspace
 } // namespace QuorvelC_SDK_106
