@@ -18,6 +18,7 @@
 #include "ProgressLog.h"
 #include "ScratchFolder.h"
 #include "TestHosts.h"
+#include "ThreadSetting.h"
 #include "TriangleSoup.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
@@ -258,6 +259,26 @@ TEST(MikkCalculator, MeshNamingMissingElementsFailsAndStaysUnchanged) {
     }
 }
 
+// The corner arrays are filled by parts of the face list on several threads;
+// the text still names the first bad index in face order.
+TEST(MikkCalculator, TheFirstBadIndexInFaceOrderIsNamedOnEveryThreadCount) {
+    const mikktest::Soup soup = mikktest::UvSphere(100, 120); // 24 000 triangles
+    for (const int threads : mikktest::ThreadCounts()) {
+        const mikktest::ThreadSetting setting(threads);
+        HostGeometry geometry(nullptr, L"g");
+        IPolyMesh& mesh = *geometry.AddPolyMesh();
+        mikktest::FillMesh(mesh, soup);
+        mesh.GetUVFaces()[20000].SetIndex(1, 999999);
+        mesh.GetPositionFaces()[5000].SetIndex(2, 888888);
+        HostString error;
+        CMIKK_TangentBasisCalculator calc(nullptr);
+        calc.CalculateTangentBasis(&mesh, false, &error, nullptr);
+        EXPECT_NE(std::string(error.GetUTF8()).find("position index 888888 of face 5000, corner 2"), std::string::npos)
+            << threads << " threads: " << error.GetUTF8();
+        EXPECT_EQ(mesh.GetNumTangents(), 0u);
+    }
+}
+
 TEST(MikkCalculator, StoredMagnitudesScaleTheBasisToTheDensestCorner) {
     // Two separate triangles, the second with UVs four times as dense.
     HostHost host(NoFolders());
@@ -294,7 +315,8 @@ TEST(MikkCalculator, MeshOperationUsesTheGeometryHost) {
     EXPECT_EQ(mesh.CalculateTangentBasis(false, error, nullptr), 1.0f);
     EXPECT_TRUE(error.IsEmpty()) << error.GetUTF8();
     ExpectVector(*mesh.GetTangent(1), -1, 0, 0);
-    EXPECT_EQ(ReadFile(std::string(host.GetUserFolderUTF8()) + "mikktspace.dat"), std::string("\x01\x00\x00\x00\x00", 5));
+    EXPECT_EQ(ReadFile(std::string(host.GetUserFolderUTF8()) + "mikktspace.dat"),
+              std::string("\x01\x00\x00\x00\x00", 5));
 
     // The interface default forwards to the mesh operation as well.
     class Plain : public ITangentBasisCalculator {
