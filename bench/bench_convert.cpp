@@ -32,6 +32,7 @@
 #include "quorvel/HostString.h"
 #include "quorvel/SbmFiles.h"
 #include "quorvel/Triangulator_Default.h"
+#include "support/Median.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kSphereSize = 708;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // The sample sphere written once in each input format.
 class Inputs {

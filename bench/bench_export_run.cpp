@@ -36,6 +36,7 @@
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/SbmFiles.h"
+#include "support/Median.h"
 #include "tests/exporter/ReferenceWeld.h"
 
 namespace {
@@ -45,11 +46,6 @@ using namespace Quorvel_3dsmax_sbm_exporter;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double MedianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 std::string TargetFile() {
     const char* base = std::getenv("TMPDIR");
@@ -173,9 +169,9 @@ void BM_ExportMesh(benchmark::State& state) {
         state.SetIterationTime(extract);
     }
     std::filesystem::remove(file);
-    state.counters["extract_s"] = MedianOf(extractTimes);
-    state.counters["write_s"] = MedianOf(writeTimes);
-    state.counters["ratio"] = MedianOf(ratios);
+    state.counters["extract_s"] = Median(extractTimes);
+    state.counters["write_s"] = Median(writeTimes);
+    state.counters["ratio"] = Median(ratios);
     state.counters["extra_memory"] = *std::max_element(memory.begin(), memory.end());
 }
 BENCHMARK(BM_ExportMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -211,7 +207,7 @@ void BM_FinishMeshes(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::filesystem::remove(file);
-    state.counters["write_s"] = MedianOf(writeTimes);
+    state.counters["write_s"] = Median(writeTimes);
 }
 BENCHMARK(BM_FinishMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -27,6 +27,7 @@
 #include "max/ImpInterface.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/SbmFiles.h"
+#include "support/Median.h"
 
 using namespace QuorvelC_SDK_106;
 using Clock = std::chrono::steady_clock;
@@ -49,11 +50,6 @@ const std::string& SampleFile() {
         return file;
     }();
     return path;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }

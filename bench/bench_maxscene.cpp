@@ -25,6 +25,7 @@
 
 #include "max/Scene.h"
 #include "maxscene/AssimpScene.h"
+#include "support/Median.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kGrid = 1000;  // quads per side: 2 * 1000 * 1000 triangles
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 float Height(int i, int j) { return 0.05f * std::sin(0.05f * float(i)) * std::cos(0.07f * float(j)) + (i > kGrid / 2 ? 0.2f : 0.0f); }
 

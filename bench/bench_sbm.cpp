@@ -39,6 +39,7 @@
 #include "quorvel/HostString.h"
 #include "quorvel/sbm.h"
 #include "sdk/MeshChannels.h"
+#include "support/Median.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ using namespace MeshImporterExporter_sbm;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
-}
 
 std::string Scratch(const char* name) {
     const char* base = std::getenv("TMPDIR");

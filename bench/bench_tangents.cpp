@@ -35,6 +35,7 @@
 #include "quorvel/HostString.h"
 #include "sdk/LittleEndian.h"
 #include "support/HeapCount.h"
+#include "support/Median.h"
 
 using namespace QuorvelC_SDK_106;
 
@@ -82,14 +83,6 @@ Sphere& TheSphere() {
 }
 
 double g_packageSeconds = 0.0;
-
-// Medians, so that one run slowed by the rest of the machine does not move
-// the ratio.
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 std::string OracleFolder() { return std::string(QUORVEL_SOURCE_DIR) + "/tests/mikk/oracle"; }
 

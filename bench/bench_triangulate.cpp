@@ -30,6 +30,7 @@
 #include "quorvel/SbmFiles.h"
 #include "quorvel/Triangulator_Default.h"
 #include "sdk/MeshChannels.h"
+#include "support/Median.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ using namespace QuorvelC_SDK_106;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
-}
 
 // Every channel and face list of from, copied into the empty mesh to.
 void CopyMesh(const IPolyMesh& from, IPolyMesh& to) {
