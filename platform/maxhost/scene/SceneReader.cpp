@@ -18,7 +18,7 @@ unsigned int SceneReadFlags() {
     return 0;
 }
 
-std::string ReadSceneFile(const std::string& path, maxhost::Scene& scene) {
+std::string ReadSceneFile(const std::string& path, maxhost::Scene& scene, QuorvelC_SDK_106::IProgressCallback*) {
     try {
         if (std::string error = CheckPlyElementCounts(path); !error.empty()) return error;
         Assimp::Importer importer;

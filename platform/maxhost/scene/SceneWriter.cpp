@@ -127,7 +127,7 @@ std::unique_ptr<aiScene> MakeFileScene(maxhost::Scene& scene) {
     return out;
 }
 
-std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene) {
+std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene, QuorvelC_SDK_106::IProgressCallback*) {
     try {
         const WriteFormat* format = FormatOf(path);
         if (format == nullptr) {
