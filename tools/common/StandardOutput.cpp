@@ -8,7 +8,7 @@
 
 #include "common/Messages.h"
 
-namespace sbm_tool {
+namespace toolsupport {
 
 int FinishStandardOutput(int status) noexcept {
     try {
@@ -25,4 +25,4 @@ int FinishStandardOutput(int status) noexcept {
     return status == kSuccess ? kFailure : status;
 }
 
-} // namespace sbm_tool
+} // namespace toolsupport

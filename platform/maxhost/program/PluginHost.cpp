@@ -1,6 +1,6 @@
 #include "PluginHost.h"
 
-#include "Messages.h"
+#include "common/Messages.h"
 
 namespace maxhost_tool {
 
