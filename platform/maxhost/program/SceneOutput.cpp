@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "SceneSummary.h"
+#include "common/StandardOutput.h"
 #include "common/StatusLine.h"
 #include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
@@ -15,7 +16,7 @@ int ShowAndSave(maxhost::Scene& scene, bool json, const std::string& save, bool 
                 const InterruptWatch& interrupt) {
     if (json) std::printf("%s\n", SceneJson(scene).dump(2).c_str());
     else std::fputs(SceneText(scene).c_str(), stdout);
-    std::fflush(stdout);
+    FlushStandardOutput();
     if (save.empty()) return kSuccess;
     ShowStatus(quiet, "writing " + save);
     std::string error = "Aborted by user";
