@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ExactWelder.h"
+#include "scenefiles/ExactWelder.h"
 #include "convert/MeshInstances.h"
 #include "quorvel/sdk/IPolyMesh.h"
 
@@ -51,9 +51,9 @@ private:
         unsigned count = 0;
     };
 
-    ExactWelder<QuorvelC_SDK_106::Vector> positions;
-    ExactWelder<QuorvelC_SDK_106::Vector> normals;
-    ExactWelder<QuorvelC_SDK_106::Vector2> uvs;
+    scenefiles::ExactWelder<QuorvelC_SDK_106::Vector> positions;
+    scenefiles::ExactWelder<QuorvelC_SDK_106::Vector> normals;
+    scenefiles::ExactWelder<QuorvelC_SDK_106::Vector2> uvs;
     std::vector<ColorSum> colors; // by position
     QuorvelC_SDK_106::IPolyMesh& target;
     std::size_t faces = 0;
