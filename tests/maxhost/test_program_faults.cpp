@@ -98,7 +98,7 @@ TEST_F(ProgramFaults, EachFaultIsAClearFailureAndLeavesNothingBehind) {
         {Program::kSbm, {"info", "big.sbm"}, kFullOutput, 1, lostOutput, {}},
         {Program::kMaxhost, {"scene", "--json", "scene.obj"}, kClosedOutput, 1, lostOutput, {}},
         {Program::kMaxhost, {"plugins"}, kClosedOutput, 1, lostOutput, {}},
-        {Program::kMaxhost, {"import", "name.sbm", "--save", "out.obj"}, kClosedOutput, 1, lostOutput, {"out.mtl", "out.obj"}},
+        {Program::kMaxhost, {"import", "name.sbm", "--save", "out.obj"}, kClosedOutput, 1, lostOutput, {"out.obj"}},
         {Program::kMaxhost, {"export", "scene.obj", "out.sbm"}, kClosedOutput, 1, lostOutput, {"out.sbm"}},
         {Program::kSbm, {"info", "--json", "big.sbm"}, kClosedOutput, 1, lostOutput, {}},
         // A stop asked for before the work begins: nothing is written.

@@ -15,6 +15,7 @@ using namespace toolsupport;
 // The program's global options and the status the command that ran leaves.
 struct ProgramState {
     bool quiet = false;
+    bool verbose = false;             // also say which modules were passed over
     std::string plugins;              // plug-in folder; empty: the default one
     std::string hostVersion = "2019"; // the release the host emulates
     int status = kSuccess;

@@ -18,6 +18,7 @@
 #include "DialogStop.h"
 #include "MessageBoxes.h"
 #include "PluginHost.h"
+#include "RuntimeFolder.h"
 #include "WinApiTesting.h"
 #include "common/InterruptWatch.h"
 #include "common/StatusLine.h"
@@ -134,6 +135,7 @@ bool HasDisplay() {
 std::unique_ptr<QApplication> MakeApplication(bool offscreen) {
     if (QCoreApplication::instance() != nullptr) return nullptr;
     if (offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ProvideRuntimeFolder();
     static int argc = 1;
     static char name[] = "maxhost";
     static char* argv[] = {name, nullptr};

@@ -71,7 +71,7 @@ ordered_json ClassJson(const maxhost::RegisteredClass& c) {
 // texts come from files.
 std::string Shown(const ordered_json& text) { return toolsupport::TerminalText(text.get<std::string>()); }
 
-void PrintText(const ordered_json& modules) {
+void PrintText(const ordered_json& modules, const ordered_json& passedOver) {
     for (const auto& m : modules) {
         std::printf("%s\n  %s, version %s (%s)\n", Shown(m["path"]).c_str(), Shown(m.value("description", "")).c_str(),
                     m.value("version", "").c_str(), m.value("release", "").c_str());
@@ -91,6 +91,7 @@ void PrintText(const ordered_json& modules) {
             std::printf("\n");
         }
     }
+    for (const auto& line : passedOver) std::printf("passed over: %s\n", Shown(line).c_str());
 }
 
 void Run(const PluginsOptions& options, ProgramState& state) {
@@ -104,12 +105,17 @@ void Run(const PluginsOptions& options, ProgramState& state) {
         module["classes"] = classes;
         modules.push_back(module);
     }
+    // Modules of other releases, which the host does not count as faults.
+    ordered_json passedOver = ordered_json::array();
+    for (const std::string& line : loader->PassedOver()) passedOver.push_back(line);
     if (options.json)
-        std::printf("%s\n", ordered_json{{"hostVersion", Hex(loader->HostVersion())}, {"modules", modules}}
+        std::printf("%s\n", ordered_json{{"hostVersion", Hex(loader->HostVersion())},
+                                          {"modules", modules},
+                                          {"passedOver", passedOver}}
                                         .dump(2, ' ', false, ordered_json::error_handler_t::replace)
                                         .c_str());
     else
-        PrintText(modules);
+        PrintText(modules, passedOver);
     state.status = kSuccess;
 }
 

@@ -18,6 +18,7 @@ int RunHost(int argc, char** argv) {
     CLI::App app("A stand-in for the modelling host: loads its plug-ins and scene files and runs them.", "maxhost");
     app.set_version_flag("--version", "maxhost " QUORVEL_VERSION);
     app.add_flag("-q,--quiet", state.quiet, "Show no progress");
+    app.add_flag("-v,--verbose", state.verbose, "Also name the plug-in modules passed over as built for another release");
     app.add_option("--plugins", state.plugins, "Plug-in folder (default: $QUORVEL_MAX_PLUGINS, else the installed one)");
     app.add_option("--host-version", state.hostVersion, "Host release to emulate")
         ->check([](const std::string& release) {
