@@ -33,6 +33,7 @@
 #include "max/ObjectWrapper.h"
 #include "max/TriObject.h"
 #include "maxscene/SceneFiles.h"
+#include "scenefiles/CageMatch.h"
 #include "quorvel/sdk/Utils.h"
 
 namespace maxhost_tool {
@@ -76,8 +77,18 @@ TriObject* TriangleCopy(INode& node) {
     return copy;
 }
 
+// A host mesh's faces, as the cage check reads them.
+struct HostFaces {
+    const Mesh& mesh;
+    std::size_t Vertices() const { return std::size_t(std::max(mesh.getNumVerts(), 0)); }
+    std::size_t Faces() const { return std::size_t(std::max(mesh.getNumFaces(), 0)); }
+    long Corners(std::size_t) const { return mesh.faces == nullptr ? -1 : 3; }
+    std::uint64_t Corner(std::size_t f, unsigned k) const { return mesh.faces[f].v[k]; }
+};
+
 // Puts a projection modifier on the node whose cage is the first mesh of
-// the file (same vertices and faces as the node's mesh). "" or the error.
+// the file. A cage whose faces are not the node's, corner for corner, is
+// left out with a warning. "" or the error.
 std::string AttachCage(maxhost::Scene& scene, const std::string& assignment,
                        QuorvelC_SDK_106::IProgressCallback* progress) {
     const std::size_t equals = assignment.find('=');
@@ -98,12 +109,13 @@ std::string AttachCage(maxhost::Scene& scene, const std::string& assignment,
     if (cageObject == nullptr) return file + ": no mesh for the cage";
     std::unique_ptr<TriObject> base(TriangleCopy(*node));
     if (base == nullptr) return nodeName + ": the node has no mesh for a cage";
-    const Mesh& mesh = base->GetMesh();
+    const std::string why = scenefiles::CageMismatch(HostFaces{base->GetMesh()}, HostFaces{cageObject->GetMesh()});
+    if (!why.empty()) {
+        PrintWarning("the cage of node \"" + nodeName + "\" from " + file + " does not match it (" + why +
+                     "), so the node has no cage");
+        return {};
+    }
     const Mesh& cage = cageObject->GetMesh();
-    if (cage.getNumVerts() != mesh.getNumVerts() || cage.getNumFaces() != mesh.getNumFaces())
-        return file + ": the cage has " + std::to_string(cage.getNumVerts()) + " vertices and " +
-               std::to_string(cage.getNumFaces()) + " faces, the mesh of " + nodeName + " " +
-               std::to_string(mesh.getNumVerts()) + " and " + std::to_string(mesh.getNumFaces());
     IDerivedObject* derived = CreateDerivedObject(base.release());
     auto* modifier = new ProjectionModifier();
     derived->AddModifier(modifier);
