@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/Commands.h"
+#include "common/CommandLine.h"
 #include "common/Messages.h"
 #include "common/RunProgram.h"
 
@@ -24,13 +25,7 @@ int RunTool(int argc, char** argv) {
     AddGenerateCommand(app, state);
     AddProcessCommand(app, state);
     AddConvertCommand(app, state);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kSuccess : kBadUsage;
-    }
-    return state.status;
+    return toolsupport::RunCommandLine(app, argc, argv, state.status);
 }
 
 } // namespace

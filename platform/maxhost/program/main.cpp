@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "common/CommandLine.h"
 #include "common/RunProgram.h"
 #include "max/PluginLoader.h"
 
@@ -28,13 +29,7 @@ int RunHost(int argc, char** argv) {
     app.fallthrough();
     for (std::size_t i = 0; i < kCommandCount; ++i)
         kCommands[i].setUp(*app.add_subcommand(kCommands[i].name, kCommands[i].description), state);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kSuccess : kBadUsage;
-    }
-    return state.status;
+    return toolsupport::RunCommandLine(app, argc, argv, state.status);
 }
 
 } // namespace
