@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "quorvel/MirroredFaces.h"
+
 namespace sbm_convert {
 
 namespace {
@@ -32,6 +34,12 @@ bool IsIdentity(const aiMatrix4x4& m) {
     return true;
 }
 
+// The images of the axes are the columns of the matrix.
+bool IsMirroring(const aiMatrix4x4& m) {
+    using QuorvelC_SDK_106::Vector;
+    return QuorvelC_SDK_106::IsMirroring(Vector(m.a1, m.b1, m.c1), Vector(m.a2, m.b2, m.c2), Vector(m.a3, m.b3, m.c3));
+}
+
 } // namespace
 
 std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
@@ -41,7 +49,7 @@ std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
     if (scene.mRootNode == nullptr) {
         for (unsigned i = 0; i < scene.mNumMeshes; ++i)
             if (scene.mMeshes[i] != nullptr)
-                instances.push_back({scene.mMeshes[i], aiMatrix4x4(), true, names.Take(scene.mMeshes[i]->mName.C_Str())});
+                instances.push_back({scene.mMeshes[i], aiMatrix4x4(), true, false, names.Take(scene.mMeshes[i]->mName.C_Str())});
         return instances;
     }
     // Depth first without recursion: a hostile file may nest nodes deeply.
@@ -51,11 +59,11 @@ std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
         const auto [node, world] = pending.back();
         pending.pop_back();
         if (!seen.insert(node).second) continue;
-        const bool identity = IsIdentity(world);
+        const bool identity = IsIdentity(world), mirrored = IsMirroring(world);
         for (unsigned k = 0; node->mMeshes != nullptr && k < node->mNumMeshes; ++k) {
             const unsigned index = node->mMeshes[k];
             if (index >= scene.mNumMeshes || scene.mMeshes[index] == nullptr) continue;
-            instances.push_back({scene.mMeshes[index], world, identity, names.Take(node->mName.C_Str())});
+            instances.push_back({scene.mMeshes[index], world, identity, mirrored, names.Take(node->mName.C_Str())});
         }
         // Children go on the stack last first, so that they come out in order.
         for (unsigned c = node->mNumChildren; c-- > 0;) {
