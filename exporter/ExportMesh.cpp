@@ -256,7 +256,8 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
         if (mixed > 0)
             Log(L"The mesh " + name + L" has " + std::to_wstring(mixed) +
                 (mixed == 1 ? L" vertex whose faces give it" : L" vertices whose faces give them") +
-                L" different vertex colors; the file holds one color per vertex, so each gets the average of its faces' colors.");
+                L" different vertex colors; the file holds one color per vertex, so each gets the average of its "
+                L"faces' colors.");
     }
 }
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "quorvel/MirroredFaces.h"
+#include "scenefiles/MirroringTransform.h"
 
 namespace sbm_convert {
 
@@ -34,12 +34,6 @@ bool IsIdentity(const aiMatrix4x4& m) {
     return true;
 }
 
-// The images of the axes are the columns of the matrix.
-bool IsMirroring(const aiMatrix4x4& m) {
-    using QuorvelC_SDK_106::Vector;
-    return QuorvelC_SDK_106::IsMirroring(Vector(m.a1, m.b1, m.c1), Vector(m.a2, m.b2, m.c2), Vector(m.a3, m.b3, m.c3));
-}
-
 } // namespace
 
 std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
@@ -59,7 +53,7 @@ std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
         const auto [node, world] = pending.back();
         pending.pop_back();
         if (!seen.insert(node).second) continue;
-        const bool identity = IsIdentity(world), mirrored = IsMirroring(world);
+        const bool identity = IsIdentity(world), mirrored = scenefiles::IsMirroring(world);
         for (unsigned k = 0; node->mMeshes != nullptr && k < node->mNumMeshes; ++k) {
             const unsigned index = node->mMeshes[k];
             if (index >= scene.mNumMeshes || scene.mMeshes[index] == nullptr) continue;
