@@ -4,7 +4,7 @@
 set -euo pipefail
 blender=$(command -v blender || true)
 if [[ -z "$blender" ]]; then
-  if [[ -n "${CI:-}" ]]; then
+  if [[ -n "${CI+set}" ]]; then
     echo "blender is missing (Debian package blender; scripts/setup.sh installs it)" >&2
     exit 1
   fi
