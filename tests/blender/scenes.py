@@ -37,17 +37,17 @@ def _active():
     return bpy.context.view_layer.objects.active
 
 
-def flat_cube(name="FlatCube", **placement):
+def flat_cube(name, **placement):
     bpy.ops.mesh.primitive_cube_add(size=2)
     return _finish(_active(), name, False, **placement)
 
 
-def smooth_sphere(name="SmoothSphere", **placement):
+def smooth_sphere(name, **placement):
     bpy.ops.mesh.primitive_uv_sphere_add(segments=16, ring_count=8, radius=1, calc_uvs=True)
     return _finish(_active(), name, True, **placement)
 
 
-def auto_smooth_cylinder(name="AutoSmoothCylinder", **placement):
+def auto_smooth_cylinder(name, **placement):
     """Smooth shading split at edges sharper than 30 degrees: the rims are
     hard, the side smooth."""
     bpy.ops.mesh.primitive_cylinder_add(vertices=12, radius=1, depth=2, calc_uvs=True)
@@ -57,7 +57,7 @@ def auto_smooth_cylinder(name="AutoSmoothCylinder", **placement):
     return obj
 
 
-def custom_normals(name="CustomNormals", **placement):
+def custom_normals(name, **placement):
     """A bent grid whose corner normals are set by hand, tilted away from the
     face normals."""
     bpy.ops.mesh.primitive_grid_add(x_subdivisions=4, y_subdivisions=4, size=2, calc_uvs=True)
@@ -75,7 +75,7 @@ def custom_normals(name="CustomNormals", **placement):
     return obj
 
 
-def mirrored_uv_island(name="MirroredUVIsland", **placement):
+def mirrored_uv_island(name, **placement):
     """A grid whose right half has its UVs mirrored in u: the tangent frames
     there are left-handed."""
     bpy.ops.mesh.primitive_grid_add(x_subdivisions=4, y_subdivisions=2, size=2, calc_uvs=True)
@@ -90,7 +90,7 @@ def mirrored_uv_island(name="MirroredUVIsland", **placement):
     return obj
 
 
-def painted_cube(name="PaintedColours", **placement):
+def painted_cube(name, **placement):
     """A flat cube with each side painted its own colour (per corner, so
     each corner position carries three colours)."""
     obj = flat_cube(name, **placement)
@@ -106,29 +106,28 @@ def painted_cube(name="PaintedColours", **placement):
     return obj
 
 
-# Every object of the scene: (maker, placement). The placements give three
-# objects rotations with non-uniform scales and one a mirror (scale -1 on one
-# axis); the rest are moved apart.
+# Every object of the scene: maker, name, placement. The placements give
+# three objects rotations with non-uniform scales and one a mirror (scale -1
+# on one axis); the rest are only moved apart.
 SCENE = [
-    (flat_cube, dict(location=(0, 0, 0))),
-    (smooth_sphere, dict(location=(3, 0, 0))),
-    (auto_smooth_cylinder, dict(location=(6, 0, 0))),
-    (custom_normals, dict(location=(9, 0, 0))),
-    (mirrored_uv_island, dict(location=(12, 0, 0))),
-    (painted_cube, dict(location=(15, 0, 0))),
-    (lambda **p: smooth_sphere("StretchedSphere", **p), dict(location=(0, 4, 0), rotation=(30, 45, 60), scale=(1, 2.5, 0.5))),
-    (lambda **p: flat_cube("StretchedCube", **p), dict(location=(4, 4, 0), rotation=(-20, 10, 75), scale=(3, 1, 0.4))),
-    (lambda **p: auto_smooth_cylinder("StretchedCylinder", **p),
-     dict(location=(8, 4, 0), rotation=(90, 0, 33), scale=(0.5, 0.7, 2))),
-    (lambda **p: smooth_sphere("MirroredSphere", **p), dict(location=(12, 4, 0), rotation=(0, 0, 20), scale=(-1, 1, 1))),
+    (flat_cube, "FlatCube", dict(location=(0, 0, 0))),
+    (smooth_sphere, "SmoothSphere", dict(location=(3, 0, 0))),
+    (auto_smooth_cylinder, "AutoSmoothCylinder", dict(location=(6, 0, 0))),
+    (custom_normals, "CustomNormals", dict(location=(9, 0, 0))),
+    (mirrored_uv_island, "MirroredUVIsland", dict(location=(12, 0, 0))),
+    (painted_cube, "PaintedColours", dict(location=(15, 0, 0))),
+    (smooth_sphere, "StretchedSphere", dict(location=(0, 4, 0), rotation=(30, 45, 60), scale=(1, 2.5, 0.5))),
+    (flat_cube, "StretchedCube", dict(location=(4, 4, 0), rotation=(-20, 10, 75), scale=(3, 1, 0.4))),
+    (auto_smooth_cylinder, "StretchedCylinder", dict(location=(8, 4, 0), rotation=(90, 0, 33), scale=(0.5, 0.7, 2))),
+    (smooth_sphere, "MirroredSphere", dict(location=(12, 4, 0), rotation=(0, 0, 20), scale=(-1, 1, 1))),
 ]
 
 
 def make_scene():
     """The whole scene in a fresh file; answers its objects by name."""
     clear()
-    for maker, placement in SCENE:
-        maker(**placement)
+    for maker, name, placement in SCENE:
+        maker(name, **placement)
     bpy.context.view_layer.update()
     return {obj.name: obj for obj in bpy.context.scene.objects}
 

@@ -86,7 +86,8 @@ TEST(ExportMesh, PlacedFacesFaceAlongTheirUnitNormals) {
         {"identity", Matrix3()},
         {"centimetres", Matrix3::Scaling(Point3(100, 100, 100))},
         {"non-uniform scale", Matrix3::Scaling(Point3(3, 0.5f, 1))},
-        {"skew and translation", Matrix3(Point3(1.5f, 0.2f, 0), Point3(0, 0.7f, 0.1f), Point3(0.3f, 0, 2), Point3(5, 6, 7))},
+        {"skew and translation",
+         Matrix3(Point3(1.5f, 0.2f, 0), Point3(0, 0.7f, 0.1f), Point3(0.3f, 0, 2), Point3(5, 6, 7))},
         {"mirror", Matrix3::Scaling(Point3(-1, 1, 1))},
         {"mirror, stretched and turned", Matrix3::Scaling(Point3(1, -2, 1)) * Matrix3::RotationZ(0.5f)},
     };

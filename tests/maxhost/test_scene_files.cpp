@@ -154,7 +154,8 @@ void AddBox(maxhost::Scene& scene, const Matrix3& first = Matrix3()) {
         }
     }
     INode* node = scene.CreateNode(L"box", box);
-    node->SetNodeTM(0, first * Matrix3::RotationZ(std::numbers::pi_v<float> / 2) * Matrix3::Translation(Point3(3, 1, 0.5f)));
+    node->SetNodeTM(0, first * Matrix3::RotationZ(std::numbers::pi_v<float> / 2) *
+                           Matrix3::Translation(Point3(3, 1, 0.5f)));
 
     TriObject* tent = CreateNewTriObject();
     Mesh& t = tent->GetMesh();

@@ -43,7 +43,8 @@ std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
     if (scene.mRootNode == nullptr) {
         for (unsigned i = 0; i < scene.mNumMeshes; ++i)
             if (scene.mMeshes[i] != nullptr)
-                instances.push_back({scene.mMeshes[i], aiMatrix4x4(), true, false, names.Take(scene.mMeshes[i]->mName.C_Str())});
+                instances.push_back(
+                    {scene.mMeshes[i], aiMatrix4x4(), true, false, names.Take(scene.mMeshes[i]->mName.C_Str())});
         return instances;
     }
     // Depth first without recursion: a hostile file may nest nodes deeply.
