@@ -34,8 +34,8 @@ TO_FILE = Matrix(((1, 0, 0), (0, 0, 1), (0, -1, 0)))
 # Blender's; the export run keys normals to four decimals (the first one met
 # is kept), so its normals and tangents get more room.
 LIMITS = {
-    "convert": {"position": 1e-5, "normal_deg": 0.01, "tangent_deg": 0.05},
-    "export": {"position": 1e-5, "normal_deg": 0.02, "tangent_deg": 0.1},
+    "convert": {"position": 1e-5, "normal_deg": 0.01, "tangent_deg": 0.02},
+    "export": {"position": 1e-5, "normal_deg": 0.02, "tangent_deg": 0.05},
 }
 # Normals are unit length but where the file's own are kept as they are
 # (sbm convert under the identity): OBJ writes four decimals.
@@ -54,10 +54,15 @@ def parse_arguments():
 
 
 def angle_deg(a, b):
-    a, b = Vector(a), Vector(b)
-    if a.length == 0 or b.length == 0:
+    """The angle between two vectors in double precision (mathutils works in
+    single precision, whose acos cannot tell angles below 0.02 degrees)."""
+    ax, ay, az = (float(c) for c in a)
+    bx, by, bz = (float(c) for c in b)
+    cross = math.sqrt((ay * bz - az * by) ** 2 + (az * bx - ax * bz) ** 2 + (ax * by - ay * bx) ** 2)
+    dot = ax * bx + ay * by + az * bz
+    if cross == 0 and dot <= 0:
         return 180.0
-    return math.degrees(a.angle(b, math.pi))
+    return math.degrees(math.atan2(cross, dot))
 
 
 class Corner:
