@@ -28,5 +28,6 @@ PYBIND11_MODULE(quorvel, m) {
     AddGeometry(m);
     AddMesh(m);
     AddFileFunctions(m);
+    AddConvertFunction(m);
     AddBenchHelpers(m);
 }

@@ -43,6 +43,15 @@ bool PythonProgress::Notify(const wchar_t* text, QuorvelC_SDK_106::uint8 percent
     }
 }
 
+bool PythonProgress::StopRequested() {
+    if (stopped.load()) return true;
+    py::gil_scoped_acquire gil;
+    if (std::this_thread::get_id() != caller || PyErr_CheckSignals() == 0) return false;
+    if (!raised) raised.emplace();
+    stopped.store(true);
+    return true;
+}
+
 void PythonProgress::Finish(const std::string& sdkError) {
     if (raised) {
         py::error_already_set e = std::move(*raised);

@@ -26,6 +26,9 @@ public:
     ~PythonProgress() override;
 
     bool Notify(const wchar_t* text, QuorvelC_SDK_106::uint8 percent) override;
+    // Between the steps of an operation: true once it must stop (Ctrl-C now
+    // or before, or the callable raised). Takes the GIL.
+    bool StopRequested();
 
     // With the GIL held, after the operation: raises what stopped it, or
     // quorvel.Error with the SDK's error text when there is one.

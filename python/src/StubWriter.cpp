@@ -1,6 +1,8 @@
 // Writes quorvel.pyi from quorvel.pyi.in: the line "    # @CHANNELS@" becomes
 // one property of Mesh per row of the channel table (and the quad flags of
-// each face list), with its docstring, so that the stubs follow the table.
+// each face list), with its docstring, and "    # @CONVERT_KEYWORDS@" one
+// keyword of convert per option of `sbm convert`, so that the stubs follow
+// the table and the tool.
 //   quorvel_stubs TEMPLATE OUTPUT
 
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "ChannelNames.h"
+#include "ConvertKeywords.h"
 
 namespace {
 
@@ -37,6 +40,16 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     std::string line;
     while (std::getline(in, line)) {
+        if (line == "    # @CONVERT_KEYWORDS@") {
+            for (const quorvel_python::ConvertKeyword& k : quorvel_python::ConvertKeywords())
+                out << "    " << k.keyword << ": " << quorvel_python::KeywordType(k) << (k.flag ? " = False" : " = None")
+                    << ",\n";
+            continue;
+        }
+        if (line == "    # @CONVERT_DOC@") {
+            out << "    \"\"\"" << quorvel_python::ConvertDoc() << "\"\"\"\n";
+            continue;
+        }
         if (line != "    # @CHANNELS@") {
             out << line << "\n";
             continue;
