@@ -21,7 +21,6 @@ void AddMesh(pybind11::module_& m);
 void AddGeometry(pybind11::module_& m);
 void AddFileFunctions(pybind11::module_& m);
 void AddConvertFunction(pybind11::module_& m);
-void AddBenchHelpers(pybind11::module_& m);
 
 // A path given as str, bytes or os.PathLike, as the bytes the file system sees.
 std::string PathBytes(pybind11::handle path);

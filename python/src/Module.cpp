@@ -29,5 +29,4 @@ PYBIND11_MODULE(quorvel, m) {
     AddMesh(m);
     AddFileFunctions(m);
     AddConvertFunction(m);
-    AddBenchHelpers(m);
 }

@@ -1,5 +1,5 @@
-// Baselines for bench/bench_python.py, timed in C++ in the same process as
-// the module's own calls: not part of the module's interface.
+// The baselines of bench/bench_python.py, timed in C++ in the same process as
+// the quorvel module's own calls: a module of the benchmarks alone.
 
 #include <chrono>
 #include <cstdlib>
@@ -8,13 +8,12 @@
 
 #include <pybind11/numpy.h>
 
-#include "Bindings.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/SbmFiles.h"
+#include "sdk/FreshMemory.h"
 
 namespace py = pybind11;
-
-namespace quorvel_python {
+using namespace QuorvelC_SDK_106;
 
 namespace {
 
@@ -24,7 +23,7 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 
 // ReadSbmFile into a geometry of its own; seconds, the geometry's end included.
 double ReadBaseline(py::handle path) {
-    const std::string bytes = PathBytes(path);
+    const std::string bytes = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
     py::gil_scoped_release released;
     const Clock::time_point start = Clock::now();
     {
@@ -35,7 +34,8 @@ double ReadBaseline(py::handle path) {
     return Seconds(start);
 }
 
-// One memcpy of each array's bytes: into fresh buffers (their page faults
+// One memcpy of each array's bytes: into new buffers asked for as the SDK
+// asks for a channel's new storage (huge pages advised; their page faults
 // included), or into buffers written once before the clock starts.
 double CopyBaseline(const py::list& arrays, bool warm) {
     std::vector<const void*> sources;
@@ -55,7 +55,10 @@ double CopyBaseline(const py::list& arrays, bool warm) {
         }
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!warm) targets.emplace_back(new char[sizes[i]]);
+        if (!warm) {
+            targets.emplace_back(new char[sizes[i]]);
+            FreshMemory::AdviseHugePages(targets.back().get(), sizes[i]);
+        }
         std::memcpy(targets[i].get(), sources[i], sizes[i]);
     }
     const double seconds = Seconds(start);
@@ -64,11 +67,9 @@ double CopyBaseline(const py::list& arrays, bool warm) {
 
 } // namespace
 
-void AddBenchHelpers(py::module_& m) {
-    m.def("_bench_read_baseline", &ReadBaseline, py::arg("path"),
-          "Benchmark baseline: seconds of the SDK's ReadSbmFile of path into a geometry of its own.");
-    m.def("_bench_copy_baseline", &CopyBaseline, py::arg("arrays"), py::arg("warm") = false,
-          "Benchmark baseline: seconds of one memcpy of each array's bytes, into fresh or warm buffers.");
+PYBIND11_MODULE(quorvel_bench_baselines, m) {
+    m.def("read_sbm_file", &ReadBaseline, py::arg("path"),
+          "Seconds of the SDK's ReadSbmFile of path into a geometry of its own, its end included.");
+    m.def("memcpy", &CopyBaseline, py::arg("arrays"), py::arg("warm") = false,
+          "Seconds of one memcpy of each array's bytes, into fresh or warm buffers.");
 }
-
-} // namespace quorvel_python
