@@ -58,13 +58,22 @@ const char* const kMeshDoc =
 
 void AddMesh(py::module_& m) {
     py::class_<BoundsResult>(m, "Bounds", "An axis-aligned box (ComputeBounds): min, max, center, half_extents, radius.")
-        .def_property_readonly("min", [](const BoundsResult& b) { return py::make_tuple(b.box.min.x, b.box.min.y, b.box.min.z); })
-        .def_property_readonly("max", [](const BoundsResult& b) { return py::make_tuple(b.box.max.x, b.box.max.y, b.box.max.z); })
-        .def_property_readonly("center",
-                               [](const BoundsResult& b) { return py::make_tuple(b.box.center.x, b.box.center.y, b.box.center.z); })
-        .def_property_readonly("half_extents", [](const BoundsResult& b) {
-            return py::make_tuple(b.box.halfExtents.x, b.box.halfExtents.y, b.box.halfExtents.z);
-        })
+        .def_property_readonly(
+            "min", [](const BoundsResult& b) { return py::make_tuple(b.box.min.x, b.box.min.y, b.box.min.z); },
+            "The smallest x, y and z of the positions.")
+        .def_property_readonly(
+            "max", [](const BoundsResult& b) { return py::make_tuple(b.box.max.x, b.box.max.y, b.box.max.z); },
+            "The largest x, y and z of the positions.")
+        .def_property_readonly(
+            "center",
+            [](const BoundsResult& b) { return py::make_tuple(b.box.center.x, b.box.center.y, b.box.center.z); },
+            "The middle of the box.")
+        .def_property_readonly(
+            "half_extents",
+            [](const BoundsResult& b) {
+                return py::make_tuple(b.box.halfExtents.x, b.box.halfExtents.y, b.box.halfExtents.z);
+            },
+            "Half the box's size along x, y and z.")
         .def_readonly("radius", &BoundsResult::radius, "The largest distance of a position from the center.")
         .def("__repr__", [](const BoundsResult& b) {
             return "Bounds(min=" + py::repr(py::make_tuple(b.box.min.x, b.box.min.y, b.box.min.z)).cast<std::string>() +
