@@ -45,6 +45,8 @@ def test_installed_where_debians_python_looks(tmp_path, prefix, folder, on_sys_p
 def test_installed_module_imports_in_a_clean_interpreter(tmp_path):
     said, _ = install(str(tmp_path / "prefix"), None)
     env = {"PATH": "/usr/bin:/bin", "PYTHONPATH": said}
+    # Under the sanitizer build the interpreter needs the runtimes preloaded.
+    env.update({k: v for k, v in os.environ.items() if k in ("LD_PRELOAD", "ASAN_OPTIONS")})
     result = subprocess.run([sys.executable, "-c",
                              "import quorvel; print(quorvel.__file__)"],
                             capture_output=True, text=True, env=env, cwd=tmp_path)
