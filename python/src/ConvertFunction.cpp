@@ -72,7 +72,7 @@ std::string KeywordText(std::string text) {
     return text;
 }
 
-void Convert(py::handle source, py::handle target, py::kwargs options) {
+void Convert(py::object source, py::object target, py::kwargs options) {
     py::object progress = py::none();
     if (options.contains("progress")) {
         progress = options["progress"];

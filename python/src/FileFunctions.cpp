@@ -30,7 +30,7 @@ std::wstring PathName(const std::string& bytes) {
 
 namespace {
 
-GeometryRef Read(py::handle path, bool ignoreVertexColors, bool ignoreUVs, bool ignoreTangentBasis,
+GeometryRef Read(py::object path, bool ignoreVertexColors, bool ignoreUVs, bool ignoreTangentBasis,
                  bool ignoreTangents, py::object progress) {
     const std::string bytes = PathBytes(path);
     SbmPassOver passOver;
@@ -47,7 +47,7 @@ GeometryRef Read(py::handle path, bool ignoreVertexColors, bool ignoreUVs, bool 
     return g;
 }
 
-void Write(py::handle path, py::handle meshes, py::object progress) {
+void Write(py::object path, py::object meshes, py::object progress) {
     const std::string bytes = PathBytes(path);
     std::vector<MeshRef> list;
     if (py::isinstance<GeometryRef>(meshes)) {

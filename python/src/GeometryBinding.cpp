@@ -68,7 +68,7 @@ void AddGeometry(py::module_& m) {
             py::arg("name") = "Default", "Appends a new empty mesh and returns it.")
         .def(
             "write",
-            [](const GeometryRef& g, py::handle path, py::object progress) {
+            [](const GeometryRef& g, py::object path, py::object progress) {
                 const std::string bytes = PathBytes(path);
                 GeometryLock lock(g.state.get());
                 RunReleased(std::move(progress), [&](PythonProgress& reports) {
