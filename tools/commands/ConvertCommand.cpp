@@ -13,6 +13,8 @@
 
 namespace sbm_tool {
 
+using namespace toolsupport;
+
 namespace {
 
 // The scene formats of the table, for the help text.
