@@ -53,7 +53,8 @@ const char* const kMeshDoc =
     "Vertex channels and the cage are views of the mesh's own storage (no copy); they keep the mesh alive."
     " Assigning a channel gives it new storage, so arrays taken before keep showing the old values; an"
     " operation that changes a channel's size does the same. Face lists are read as copies of their corner"
-    " indices; assign positions (and the other vertex channels) before the faces that index them.";
+    " indices; assign positions (and the other vertex channels) before the faces that index them. The tangent"
+    " channel's array is also the tangent basis operation: mesh.tangents(store_magnitudes=False).";
 
 } // namespace
 
