@@ -23,8 +23,18 @@ std::uintmax_t DataNow() noexcept {
 } // namespace
 #endif
 
+namespace {
+
+std::mutex& CapTurns() noexcept {
+    static std::mutex turns;
+    return turns;
+}
+
+} // namespace
+
 HeapCap::HeapCap(std::uintmax_t fileSize) noexcept {
 #if !defined(__SANITIZE_ADDRESS__)
+    turn = std::unique_lock<std::mutex>(CapTurns());
     if (getrlimit(RLIMIT_DATA, &old) != 0) return;
     const std::uintmax_t growth = (std::uintmax_t(1) << 30) + (fileSize > (UINTMAX_MAX >> 8) ? UINTMAX_MAX >> 1 : 128 * fileSize);
     const std::uintmax_t cap = DataNow() + growth;
