@@ -8,14 +8,14 @@ namespace scenefiles {
 
 const std::vector<SceneFormat>& WrittenFormats() {
     static const std::vector<SceneFormat> formats = {
-        {"sbm", Writer::kSbm, "", "SBM (simply binary mesh)", TangentPatch::kNone, false},
-        {"glb", Writer::kAssimp, "glb2", "glTF 2.0, binary", TangentPatch::kGltfBinary, false},
-        {"gltf", Writer::kAssimp, "gltf2", "glTF 2.0, JSON with a .bin buffer", TangentPatch::kGltfJson, false},
-        {"obj", Writer::kObj, "", "Wavefront OBJ, every number exact", TangentPatch::kNone, false},
-        {"ply", Writer::kAssimp, "ply", "PLY, text, every mesh merged into one", TangentPatch::kNone, true},
+        {"sbm", Writer::kSbm, "", "SBM (simply binary mesh)", false, false},
+        {"glb", Writer::kGltf, "", "glTF 2.0, binary", true, false},
+        {"gltf", Writer::kGltf, "", "glTF 2.0, JSON with a .bin buffer", false, false},
+        {"obj", Writer::kObj, "", "Wavefront OBJ, every number exact", false, false},
+        {"ply", Writer::kAssimp, "ply", "PLY, text, every mesh merged into one", false, true},
         // Assimp 5.2 cannot read back its own binary FBX, so the text form.
-        {"fbx", Writer::kAssimp, "fbxa", "FBX, text", TangentPatch::kNone, false},
-        {"dae", Writer::kAssimp, "collada", "COLLADA", TangentPatch::kNone, false},
+        {"fbx", Writer::kAssimp, "fbxa", "FBX, text", false, false},
+        {"dae", Writer::kAssimp, "collada", "COLLADA", false, false},
     };
     return formats;
 }

@@ -9,7 +9,7 @@
 #include <assimp/ProgressHandler.hpp>
 
 #include "CheckedIOSystem.h"
-#include "GltfTangents.h"
+#include "GltfWriter.h"
 #include "WorldSpaceScene.h"
 #include "scenefiles/ObjWriter.h"
 #include "scenefiles/StagedOutput.h"
@@ -39,8 +39,9 @@ private:
 
 // Writes the staged file; "" or the cause of the failure.
 std::string WriteStaged(const aiScene& scene, const SceneFormat& format, const std::string& path,
-                        IProgressCallback* progress, bool& stopped) {
+                        const std::vector<std::vector<float>>& tangents, IProgressCallback* progress, bool& stopped) {
     if (format.writer == Writer::kObj) return WriteObj(scene, path);
+    if (format.writer == Writer::kGltf) return WriteGltf(scene, tangents, path, format.binary, progress, stopped);
     Assimp::Exporter exporter;
     auto* files = new CheckedIOSystem(std::filesystem::path(path).parent_path().string(), "");
     exporter.SetIOHandler(files); // the exporter owns it
@@ -65,12 +66,8 @@ std::string WriteScene(const aiScene& scene, const SceneFormat& format, const st
         if (format.oneMesh || format.writer == Writer::kObj) placed = WorldSpaceScene(scene, format.oneMesh);
         const aiScene& written = placed ? *placed : scene;
         bool stopped = false;
-        if (std::string error = WriteStaged(written, format, staging.Path(), progress, stopped); !error.empty())
+        if (std::string error = WriteStaged(written, format, staging.Path(), tangents, progress, stopped); !error.empty())
             return "cannot write " + target + ": " + error;
-        if (!stopped && !format.oneMesh) {
-            if (std::string error = AddGltfTangents(staging.Path(), format.tangentPatch, tangents); !error.empty())
-                return "cannot write " + target + ": " + error;
-        }
         if (stopped || (progress != nullptr && !progress->Notify(kWriting, 100))) return "Aborted by user";
         return staging.Commit();
     } catch (const std::bad_alloc&) {

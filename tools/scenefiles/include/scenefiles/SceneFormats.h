@@ -6,13 +6,11 @@
 
 namespace scenefiles {
 
-// What has to happen to a written file so that it carries the tangent basis
-// the scene exporter leaves out.
-enum class TangentPatch { kNone, kGltfJson, kGltfBinary };
-
-// Who writes a format: the SDK's SBM writer, Assimp's exporter, or our own
-// OBJ text (Assimp's exporter normalises normals again and turns -0 into +0).
-enum class Writer { kSbm, kAssimp, kObj };
+// Who writes a format: the SDK's SBM writer, Assimp's exporter, or one of our
+// own: OBJ text (Assimp's exporter normalises normals again and turns -0 into
+// +0) and glTF through the glTF library (Assimp's exporter merges vertices
+// that differ slightly and writes no tangents).
+enum class Writer { kSbm, kAssimp, kObj, kGltf };
 
 // One format the programs write. Reading takes every format Assimp reads.
 struct SceneFormat {
@@ -20,7 +18,7 @@ struct SceneFormat {
     Writer writer;
     std::string_view exporterId;  // Assimp's exporter, for Writer::kAssimp
     std::string_view description;
-    TangentPatch tangentPatch;
+    bool binary;                  // for Writer::kGltf: one .glb file rather than text and a buffer
     bool oneMesh;                 // the file holds one mesh: the scene goes in merged, in world space
 };
 
