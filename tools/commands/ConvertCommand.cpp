@@ -1,5 +1,6 @@
 // sbm convert IN OUT [options]: any scene file Assimp reads to SBM, or SBM to
 // glTF, OBJ, PLY, FBX or COLLADA; the direction follows the extensions.
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 #include "commands/Commands.h"
 #include "common/InterruptWatch.h"
 #include "common/Messages.h"
+#include "common/NumberText.h"
+#include "common/TerminalText.h"
 #include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
 #include "scenefiles/SceneFormats.h"
@@ -33,13 +36,15 @@ struct ConvertOptions {
     // Quads are always split as the baker would split them; then the
     // operations of `sbm process` that were asked for, in its order.
     std::unique_ptr<ProcessOperation> triangulate = MakeTriangulateOperation();
-    std::vector<std::unique_ptr<ProcessOperation>> operations = [] {
-        std::vector<std::unique_ptr<ProcessOperation>> list;
-        list.push_back(MakeScaleOperation());
-        list.push_back(MakeNormalsOperation());
-        list.push_back(MakeTangentsOperation());
-        return list;
-    }();
+    std::vector<std::unique_ptr<ProcessOperation>> operations;
+    const ProcessOperation* tangents = nullptr; // the one of them that computes the tangent basis
+
+    ConvertOptions() {
+        operations.push_back(MakeScaleOperation());
+        operations.push_back(MakeNormalsOperation());
+        operations.push_back(MakeTangentsOperation());
+        tangents = operations.back().get();
+    }
 };
 
 bool IsSbmPath(const std::string& path) {
@@ -47,18 +52,29 @@ bool IsSbmPath(const std::string& path) {
     return format != nullptr && format->writer == scenefiles::Writer::kSbm;
 }
 
-// The scene formats of the table, for the help text.
-std::string SceneFormatNames() {
-    std::string names;
-    for (const SceneFormat& format : scenefiles::WrittenFormats()) {
-        if (format.writer == scenefiles::Writer::kSbm) continue;
-        names += (names.empty() ? "" : ", ") + std::string(format.name);
-    }
-    return names;
-}
-
 void PrintWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings) PrintWarning(warning);
+}
+
+// What the file says that the conversion does not take: tangents of its own
+// (ours are computed only with --tangents) and the length of its unit.
+void DescribeInput(const std::string& path, const scenefiles::SceneFileReader& file, bool tangents) {
+    const aiScene& scene = file.Scene();
+    std::size_t withTangents = 0;
+    std::string first;
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        if (scene.mMeshes[m]->mTangents == nullptr) continue;
+        if (withTangents++ == 0) first = scene.mMeshes[m]->mName.C_Str();
+    }
+    if (withTangents > 0 && !tangents)
+        PrintWarning(path + ": the tangents of mesh \"" + first + "\"" +
+                     (withTangents > 1 ? " and " + std::to_string(withTangents - 1) + " more" : std::string()) +
+                     " are not used; add --tangents to compute the tangent basis from the normals and UVs");
+    if (const auto centimetres = file.CentimetresPerUnit())
+        std::fputs((TerminalText(path) + ": 1 unit = " + NumberText(static_cast<float>(*centimetres)) +
+                    " cm (the file's unit scale); positions stay in the file's units, times --scale\n")
+                       .c_str(),
+                   stdout);
 }
 
 // Triangulation and the requested operations; "" on success.
@@ -88,6 +104,7 @@ std::string ToSbm(ConvertOptions& options, IProgressCallback* display, IProgress
     std::string error = model.Read(options.input, stoppable);
     if (error.empty() && !options.cage.empty()) error = cage.Read(options.cage, stoppable);
     if (!error.empty()) return error;
+    DescribeInput(options.input, model, options.tangents->Requested());
     sbm_convert::SceneToGeometryOptions build;
     build.merge = options.merge;
     build.mergedName = std::filesystem::path(options.input).stem().string();
@@ -113,8 +130,11 @@ std::string FromSbm(ConvertOptions& options, const SceneFormat& format, const Sc
     PrintWarnings(warnings);
     if (!error.empty()) return options.input + ": " + error;
     geometry.ReleaseMeshes();
-    if (scenes.cage) error = scenefiles::WriteScene(*scenes.cage, cageFormat, options.cageOut, {}, stoppable);
-    if (error.empty()) error = scenefiles::WriteScene(*scenes.meshes, format, options.output, scenes.tangents, stoppable);
+    warnings.clear();
+    if (scenes.cage) error = scenefiles::WriteScene(*scenes.cage, cageFormat, options.cageOut, {}, stoppable, &warnings);
+    if (error.empty())
+        error = scenefiles::WriteScene(*scenes.meshes, format, options.output, scenes.tangents, stoppable, &warnings);
+    PrintWarnings(warnings);
     return error;
 }
 
@@ -125,6 +145,10 @@ int Run(ConvertOptions& options, const ToolState& state) {
     if (format == nullptr) {
         PrintError("cannot tell the format of " + options.output + " from its extension; name it with --format (" +
                    scenefiles::FormatNames() + ")");
+        return kBadUsage;
+    }
+    if (std::string refused = scenefiles::NotWritten(*format); !refused.empty()) {
+        PrintError("cannot write " + options.output + ": " + refused);
         return kBadUsage;
     }
     const bool fromSbm = IsSbmPath(options.input);
@@ -145,6 +169,10 @@ int Run(ConvertOptions& options, const ToolState& state) {
             return kBadUsage;
         }
         if (const SceneFormat* own = scenefiles::FormatOfPath(options.cageOut); own != nullptr) cageFormat = own;
+        if (std::string refused = scenefiles::NotWritten(*cageFormat); !refused.empty()) {
+            PrintError("cannot write " + options.cageOut + ": " + refused);
+            return kBadUsage;
+        }
         if (cageFormat->writer == scenefiles::Writer::kSbm) {
             PrintError("the cage is written as a scene file, not as SBM");
             return kBadUsage;
@@ -169,7 +197,7 @@ void AddConvertCommand(CLI::App& app, ToolState& state) {
     auto options = std::make_shared<ConvertOptions>();
     CLI::App* command = app.add_subcommand(
         "convert", "Convert a scene file (OBJ, FBX, glTF, COLLADA, PLY, ... anything Assimp reads) to SBM, or an SBM "
-                   "file to " + SceneFormatNames() + "; the extensions give the direction");
+                   "file to " + scenefiles::FormatNames(false) + "; the extensions give the direction");
     command->add_option("input", options->input, "File to read (an .sbm file, or a scene file)")->required();
     command->add_option("output", options->output, "File to write")->required();
     command->add_option("--format", options->format, "Format of the output where its extension does not tell")

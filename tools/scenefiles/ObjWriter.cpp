@@ -127,6 +127,10 @@ void WriteMesh(const aiMesh& mesh, Text& out, std::size_t (&base)[3]) {
     }
     for (const Pair& uv : uvWeld.Values()) out.Line("vt", uv.u, uv.v);
     for (const aiVector3D& normal : normalWeld.Values()) out.Line("vn", normal.x, normal.y, normal.z);
+    // Readers that go by smoothing groups (Blender's among them) shade faces
+    // outside every group flat and set the file's normals aside: with normals,
+    // every face is in one group, so the normals count as written.
+    out.Put(normals ? "s 1\n" : "s off\n");
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
         out.Put('f');
         for (unsigned k = 0; k < mesh.mFaces[f].mNumIndices; ++k) {

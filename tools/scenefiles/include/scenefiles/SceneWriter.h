@@ -16,9 +16,11 @@ namespace scenefiles {
 // result in place through StagedOutput. A progress callback that answers
 // false stops it with "Aborted by user" and nothing changes on disk.
 // tangents: per mesh of the scene, four floats per vertex (unit tangent and
-// handedness), or empty; only glTF carries them. Returns the error text, "cannot write <target>:
-// <cause>", "" on success.
+// handedness), or empty; only glTF carries them. What the format changes
+// (several meshes merged into one) goes to warnings when given. Returns the
+// error text, "cannot write <target>: <cause>", "" on success.
 std::string WriteScene(const aiScene& scene, const SceneFormat& format, const std::string& target,
-                       const std::vector<std::vector<float>>& tangents, QuorvelC_SDK_106::IProgressCallback* progress);
+                       const std::vector<std::vector<float>>& tangents, QuorvelC_SDK_106::IProgressCallback* progress,
+                       std::vector<std::string>* warnings = nullptr);
 
 } // namespace scenefiles
