@@ -16,8 +16,11 @@ double LinearToSrgb(double linear) noexcept {
     return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
 }
 
-float NearestSrgbByte(float linear) noexcept {
-    return static_cast<float>(std::nearbyint(LinearToSrgb(linear) * 255.0) / 255.0);
+float NearestByte(double component) noexcept {
+    const double clamped = component > 0.0 ? (component < 1.0 ? component : 1.0) : 0.0;
+    return static_cast<float>(std::nearbyint(clamped * 255.0) / 255.0);
 }
+
+float NearestSrgbByte(float linear) noexcept { return NearestByte(LinearToSrgb(linear)); }
 
 } // namespace scenefiles

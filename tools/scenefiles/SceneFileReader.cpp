@@ -99,6 +99,7 @@ bool FromGltf(const aiScene& scene) {
            std::string_view(format.C_Str()).substr(0, 4) == "glTF";
 }
 
+// glTF's linear colours as the nearest 8-bit sRGB values.
 void EncodeColors(aiScene& scene) {
     for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
         aiMesh& mesh = *scene.mMeshes[m];
@@ -106,7 +107,7 @@ void EncodeColors(aiScene& scene) {
             if (mesh.mColors[set] == nullptr) continue;
             for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
                 aiColor4D& c = mesh.mColors[set][v];
-                c = aiColor4D(NearestSrgbByte(c.r), NearestSrgbByte(c.g), NearestSrgbByte(c.b), c.a);
+                c = aiColor4D(NearestSrgbByte(c.r), NearestSrgbByte(c.g), NearestSrgbByte(c.b), NearestByte(c.a));
             }
         }
     }

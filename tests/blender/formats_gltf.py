@@ -1,0 +1,84 @@
+# Scenes made in Blender, exported as GLB and FBX, converted to SBM and back to
+# glTF, and imported into Blender again: every corner's position, normal and
+# painted colour as Blender had them, with the tangent basis computed on the
+# way carried in the file.
+import os
+import re
+import sys
+
+import bpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import formats_common as common  # noqa: E402
+
+checks = common.Checks()
+sbm = common.Sbm(common.arguments())
+
+# The scene: a flat cube painted mid grey (128 in sRGB), a smooth sphere with
+# a colour per vertex over the whole byte range, a cylinder with auto smooth.
+common.empty_scene()
+cube = common.flat_cube(location=(-3, 0, 0))
+common.paint_points(cube, lambda i: (128, 128, 128, 255))
+sphere = common.smooth_sphere(location=(0, 0, 0))
+common.paint_points(sphere, lambda i: (i % 256, (7 * i + 3) % 256, 255 - i % 256, 255))
+cylinder = common.auto_smooth_cylinder(location=(3, 0, 0))
+common.paint_points(cylinder, lambda i: (200, 16, 64, 255))
+reference = {ob.name: common.corners(ob) for ob in (cube, sphere, cylinder)}
+painted = {ob.name: {c["colour"] for c in reference[ob.name]} for ob in (cube, sphere, cylinder)}
+bpy.ops.object.select_all(action="SELECT")
+bpy.ops.export_scene.gltf(filepath=sbm.at("scene.glb"), export_format="GLB", export_colors=True,
+                          export_tangents=True)
+bpy.ops.export_scene.fbx(filepath=sbm.at("scene.fbx"))
+
+# Every source format gives the painted bytes (our OBJ text writes them as
+# fractions of 255).
+for source in ("scene.glb", "scene.fbx"):
+    sbm.must("convert", source, source + ".sbm")
+    sbm.must("convert", source + ".sbm", source + ".obj")
+    written = set()
+    with open(sbm.at(source + ".obj")) as f:
+        for line in f:
+            parts = line.split()
+            if parts[:1] == ["v"] and len(parts) == 7:
+                written.add(tuple(int(round(float(c) * 255.0)) for c in parts[4:7]))
+    expected = {c[:3] for colours in painted.values() for c in colours}
+    checks.expect(written == expected, "%s: colours %s, painted %s" % (
+        source, sorted(written - expected)[:5], sorted(expected - written)[:5]))
+
+# The glTF's own tangents are not used without --tangents, and that is said.
+status, out, err = sbm.run("convert", "scene.glb", "plain.sbm")
+checks.expect(status == 0 and "are not used; add --tangents" in err, "no word of the file's tangents: " + err)
+
+# FBX from Blender is in centimetres: said, and --scale works on top of it.
+status, out, err = sbm.run("convert", "scene.fbx", "metres.sbm", "--scale", "0.01")
+checks.expect("1 unit = 1 cm" in out, "the FBX file's unit is not said: " + out)
+info = [sbm.must("info", name)[0] for name in ("scene.glb.sbm", "metres.sbm")]
+bounds = [re.findall(r"^  bounds (.*), memory", text, re.M) for text in info]
+checks.expect(bounds[0] == bounds[1] and bounds[0], "bounds from GLB %s, from FBX at 0.01 %s" % tuple(bounds))
+
+# Back to glTF, both forms, with our tangent basis; Blender reads them.
+for output in ("back.glb", "back.gltf"):
+    sbm.must("convert", "scene.glb.sbm", output, "--tangents")
+    tangents = common.glb_attribute(sbm.at(output), "TANGENT") if output.endswith(".glb") else None
+    meshes = common.import_file(sbm.at(output))
+    checks.expect(sorted(ob.name for ob in meshes) == sorted(reference), "%s: objects %s" % (output, meshes))
+    for ob in meshes:
+        if ob.name not in reference:
+            continue
+        found = common.corners(ob)
+        pairs = common.match(reference[ob.name], found)
+        unmatched = sum(1 for ref, _ in pairs if ref is None)
+        checks.expect(unmatched == 0 and len(found) == len(reference[ob.name]),
+                      "%s %s: %d corners, %d unmatched of %d" % (output, ob.name, len(found), unmatched,
+                                                                 len(reference[ob.name])))
+        pairs = [(r, c) for r, c in pairs if r is not None]
+        worst_position = max((r["position"] - c["position"]).length for r, c in pairs)
+        worst_normal = max(common.degrees(r["normal"], c["normal"]) for r, c in pairs)
+        wrong_colours = sum(1 for r, c in pairs if r["colour"] != c["colour"])
+        checks.expect(worst_position <= 1e-5, "%s %s: positions off by %g" % (output, ob.name, worst_position))
+        checks.expect(worst_normal <= 0.01, "%s %s: normals off by %g degrees" % (output, ob.name, worst_normal))
+        checks.expect(wrong_colours == 0, "%s %s: %d corners with other colours" % (output, ob.name, wrong_colours))
+    if tangents is not None:
+        checks.expect(all(t is not None for t in tangents), output + ": a mesh without TANGENT")
+
+checks.finish()
