@@ -13,6 +13,7 @@ packages=(
   libtinygltf-dev
   python3-dev python3-pybind11 python3-numpy python3-pytest
   nodejs npm
+  blender
 )
 
 missing=()

@@ -1,8 +1,10 @@
 # What the scene-file tests run inside Blender share: the command line, the
 # sbm tool, the scenes they make and per-corner data of Blender's meshes.
+import atexit
 import json
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -10,6 +12,7 @@ import tempfile
 
 import bpy
 import numpy as np
+from mathutils import Vector  # noqa: F401 (for the tests)
 
 # Debian's Blender 3.4 glTF importer still uses an alias numpy 1.24 removed.
 if not hasattr(np, "bool"):
@@ -46,6 +49,7 @@ class Sbm:
     def __init__(self, path):
         self.path = path
         self.folder = tempfile.mkdtemp(prefix="sbm-blender-")
+        atexit.register(shutil.rmtree, self.folder, True)
 
     def at(self, name):
         return os.path.join(self.folder, name)
@@ -195,13 +199,21 @@ def degrees(a, b):
     return math.degrees(a.angle(b, math.pi))
 
 
-def glb_attribute(path, name):
-    """The values of attribute `name` of the first primitive of every mesh of a .glb file, per mesh."""
+def read_glb(path):
+    """The JSON document and the binary chunk of a .glb file."""
     with open(path, "rb") as f:
         data = f.read()
     length = struct.unpack_from("<I", data, 12)[0]
-    document = json.loads(data[20:20 + length])
-    binary = data[20 + length + 8:]
+    return json.loads(data[20:20 + length]), data[20 + length + 8:]
+
+
+def glb_names(path):
+    return [mesh.get("name", "") for mesh in read_glb(path)[0]["meshes"]]
+
+
+def glb_attribute(path, name):
+    """The values of attribute `name` of the first primitive of every mesh of a .glb file, per mesh."""
+    document, binary = read_glb(path)
     sizes = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
     result = []
     for mesh in document["meshes"]:

@@ -79,6 +79,31 @@ for output in ("back.glb", "back.gltf"):
         checks.expect(worst_normal <= 0.01, "%s %s: normals off by %g degrees" % (output, ob.name, worst_normal))
         checks.expect(wrong_colours == 0, "%s %s: %d corners with other colours" % (output, ob.name, wrong_colours))
     if tangents is not None:
-        checks.expect(all(t is not None for t in tangents), output + ": a mesh without TANGENT")
+        # The file's vertices against Blender's own tangents, in glTF's axes
+        # (Blender's (x, y, z) is glTF's (x, z, -y), its v runs the other way).
+        positions = common.glb_attribute(sbm.at(output), "POSITION")
+        uvs = common.glb_attribute(sbm.at(output), "TEXCOORD_0")
+        names = common.glb_names(sbm.at(output))
+        for name, where, uv, tangent in zip(names, positions, uvs, tangents):
+            checks.expect(tangent is not None, "%s %s: no TANGENT" % (output, name))
+            if tangent is None or name not in reference:
+                continue
+            table = {}
+            for r in reference[name]:
+                p = r["position"]
+                table.setdefault((round(p.x, 4), round(p.z, 4), round(-p.y, 4), round(r["uv"][0], 4),
+                                  round(1.0 - r["uv"][1], 4)), []).append(r)
+            worst, signs = 0.0, set()
+            for p, t, w in zip(where, uv, tangent):
+                candidates = table.get(tuple(round(c, 4) for c in (*p, *t)), [])
+                if not candidates:
+                    worst = 180.0
+                    continue
+                ours = common.Vector((w[0], -w[2], w[1]))
+                best = min(candidates, key=lambda r: common.degrees(r["tangent"][0], ours))
+                worst = max(worst, common.degrees(best["tangent"][0], ours))
+                signs.add(w[3] * best["tangent"][1])
+            checks.expect(worst <= 0.01, "%s %s: tangents off by %g degrees" % (output, name, worst))
+            checks.expect(len(signs) == 1, "%s %s: handedness against Blender's %s" % (output, name, signs))
 
 checks.finish()
