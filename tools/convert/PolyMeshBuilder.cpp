@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "convert/PolygonSplitter.h"
 #include "quorvel/sdk/Color.h"
@@ -19,13 +18,6 @@ constexpr uint32 kUnset = 0xFFFFFFFFu;
 constexpr std::size_t kMaxElements = 0x7FFFFFFFu;
 
 Vector ToVector(const aiVector3D& v) { return Vector(v.x, v.y, v.z); }
-
-// The bytes nearest a colour: the mean of equal values can land a little
-// below them, where cutting (Color::ToARGB) would lose one.
-uint32 NearestArgb(const Color& c) {
-    const auto byte = [](float v) { return static_cast<uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
-}
 
 // Positions, normals and cage corners of one instance in the world.
 class Placement {
@@ -246,10 +238,11 @@ std::string PolyMeshBuilder::Finish(const std::string& name) {
         ok = target.ResizeVertexColors(n(positions.Values().size()));
         for (uint32 i = 0; ok && i < target.GetNumVertexColors(); ++i) {
             const ColorSum sum = i < colors.size() ? colors[i] : ColorSum();
-            const float count = static_cast<float>(sum.count);
-            const Color mean = sum.count > 0 ? Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count)
+            const double count = sum.count;
+            const Color mean = sum.count > 0 ? Color(float(sum.r / count), float(sum.g / count), float(sum.b / count),
+                                                     float(sum.a / count))
                                              : Color(0.0f, 0.0f, 0.0f, 1.0f);
-            target.SetVertexColor(i, NearestArgb(mean));
+            target.SetVertexColor(i, mean.ToARGB());
         }
     }
     return ok ? "" : "not enough memory for mesh \"" + name + "\"";

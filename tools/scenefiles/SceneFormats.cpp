@@ -17,7 +17,7 @@ const std::vector<SceneFormat>& WrittenFormats() {
         // fails in its reader.
         {"fbx", Writer::kNone, "", "FBX is read but not written: the FBX files Assimp writes do not open in Blender",
          false, false},
-        {"dae", Writer::kAssimp, "collada", "COLLADA", false, false},
+        {"dae", Writer::kCollada, "", "COLLADA, every number exact", false, false},
     };
     return formats;
 }

@@ -9,6 +9,7 @@
 #include <assimp/ProgressHandler.hpp>
 
 #include "CheckedIOSystem.h"
+#include "ColladaWriter.h"
 #include "GltfWriter.h"
 #include "WorldSpaceScene.h"
 #include "scenefiles/ObjWriter.h"
@@ -42,6 +43,7 @@ std::string WriteStaged(const aiScene& scene, const SceneFormat& format, const s
                         const std::vector<std::vector<float>>& tangents, IProgressCallback* progress, bool& stopped) {
     if (format.writer == Writer::kObj) return WriteObj(scene, path);
     if (format.writer == Writer::kGltf) return WriteGltf(scene, tangents, path, format.binary, progress, stopped);
+    if (format.writer == Writer::kCollada) return WriteCollada(scene, path, progress, stopped);
     Assimp::Exporter exporter;
     auto* files = new CheckedIOSystem(std::filesystem::path(path).parent_path().string(), "");
     exporter.SetIOHandler(files); // the exporter owns it

@@ -7,11 +7,12 @@
 namespace scenefiles {
 
 // Who writes a format: the SDK's SBM writer, Assimp's exporter, or one of our
-// own: OBJ text (Assimp's exporter normalises normals again and turns -0 into
-// +0) and glTF through the glTF library (Assimp's exporter merges vertices
-// that differ slightly and writes no tangents). kNone: a format that is read
-// but not written; its description says why.
-enum class Writer { kSbm, kAssimp, kObj, kGltf, kNone };
+// own, where Assimp's exporter falls short: OBJ text (it normalises normals
+// again and turns -0 into +0), glTF through the glTF library (it merges
+// vertices that differ slightly and writes no tangents) and COLLADA (it drops
+// the colours' alpha and writes an empty material). kNone: a format that is
+// read but not written; its description says why.
+enum class Writer { kSbm, kAssimp, kObj, kGltf, kCollada, kNone };
 
 // One format the programs write (or refuse to). Reading takes every format
 // Assimp reads.
