@@ -159,9 +159,26 @@ def corners(ob):
     return out
 
 
-def import_file(path):
-    """Imports a scene file into an empty scene; the mesh objects it made."""
+def import_file(path, said=None):
+    """Imports a scene file into an empty scene; the mesh objects it made. With a list for `said`,
+    what the importer printed (its own code prints past Python) is added to it."""
     empty_scene()
+    if said is not None:
+        with tempfile.TemporaryFile(mode="w+") as capture:
+            sys.stdout.flush()
+            saved = os.dup(1), os.dup(2)
+            os.dup2(capture.fileno(), 1)
+            os.dup2(capture.fileno(), 2)
+            try:
+                return import_file(path)
+            finally:
+                sys.stdout.flush()
+                os.dup2(saved[0], 1)
+                os.dup2(saved[1], 2)
+                os.close(saved[0])
+                os.close(saved[1])
+                capture.seek(0)
+                said.append(capture.read())
     extension = os.path.splitext(path)[1].lower()
     if extension in (".glb", ".gltf"):
         bpy.ops.import_scene.gltf(filepath=path)
