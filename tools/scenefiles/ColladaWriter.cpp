@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TextOutput.h"
+#include "Utf8Text.h"
 
 namespace scenefiles {
 
@@ -22,8 +23,8 @@ const wchar_t* const kWriting = L"Writing";
 
 // Text for an attribute value or element: markup characters escaped,
 // control characters (which XML 1.0 does not allow) as '_'.
-void PutEscaped(TextOutput& out, std::string_view text) {
-    for (char c : text) {
+void PutEscaped(TextOutput& out, std::string_view name) {
+    for (char c : ValidUtf8(name)) {
         switch (c) {
         case '&': out.Put("&amp;"); break;
         case '<': out.Put("&lt;"); break;
@@ -41,7 +42,7 @@ class Ids {
 public:
     std::string Make(std::string_view name, std::string_view fallback) {
         std::string id;
-        for (char c : name) {
+        for (char c : ValidUtf8(name)) {
             const auto u = static_cast<unsigned char>(c);
             const bool allowed = u >= 0x80 || std::isalnum(u) || c == '_' || c == '-' || c == '.';
             id += allowed ? c : '_';

@@ -14,6 +14,7 @@
 #include "ColorEncoding.h"
 #include "FileBytes.h"
 #include "TinyGltf.h"
+#include "Utf8Text.h"
 
 namespace scenefiles {
 
@@ -161,14 +162,12 @@ std::string AddMesh(ModelBuilder& builder, const aiMesh& mesh, unsigned index, c
     }
     primitive.indices = builder.Indices(indices);
     tinygltf::Mesh out;
-    out.name = mesh.mName.C_Str();
+    out.name = ValidUtf8(mesh.mName.C_Str());
     out.primitives.push_back(std::move(primitive));
     builder.model.meshes.push_back(std::move(out));
     added = static_cast<int>(builder.model.meshes.size() - 1);
     return "";
 }
-
-bool IsIdentity(const aiMatrix4x4& m) { return m.IsIdentity(); }
 
 // glTF's matrices are column-major.
 std::vector<double> ColumnMajor(const aiMatrix4x4& m) {
@@ -180,8 +179,8 @@ void AddNodes(tinygltf::Model& model, const aiScene& scene, const std::vector<in
     std::deque<std::pair<const aiNode*, int>> open;
     const auto add = [&](const aiNode& node) {
         tinygltf::Node out;
-        out.name = node.mName.C_Str();
-        if (!IsIdentity(node.mTransformation)) out.matrix = ColumnMajor(node.mTransformation);
+        out.name = ValidUtf8(node.mName.C_Str());
+        if (!node.mTransformation.IsIdentity()) out.matrix = ColumnMajor(node.mTransformation);
         model.nodes.push_back(std::move(out));
         const int index = static_cast<int>(model.nodes.size() - 1);
         open.emplace_back(&node, index);
@@ -204,7 +203,7 @@ void AddNodes(tinygltf::Model& model, const aiScene& scene, const std::vector<in
                 continue;
             }
             tinygltf::Node extra;
-            extra.name = scene.mMeshes[m]->mName.C_Str();
+            extra.name = ValidUtf8(scene.mMeshes[m]->mName.C_Str());
             extra.mesh = meshOf[m];
             model.nodes.push_back(std::move(extra));
             model.nodes[static_cast<std::size_t>(index)].children.push_back(static_cast<int>(model.nodes.size() - 1));

@@ -152,6 +152,8 @@ std::string SceneFileReader::Read(const std::string& path, IProgressCallback* pr
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     // One node per file node: no helper nodes for pivots.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+    // COLLADA nodes and meshes by their names, as modellers show them, not by their ids.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
     std::string reason;
     const aiScene* read = nullptr;
     try {
