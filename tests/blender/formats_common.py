@@ -115,6 +115,22 @@ def custom_normals_mesh(location=(0, 0, 0)):
     return finish_object(ob, "CustomNormals")
 
 
+def mirror_lower_uvs(ob):
+    """Mirrors the UVs of the faces below the object's centre, so that both handednesses occur."""
+    me = ob.data
+    uvs = me.uv_layers.active.data
+    for polygon in me.polygons:
+        if polygon.center.z < 0:
+            for index in polygon.loop_indices:
+                uvs[index].uv = (1.0 - uvs[index].uv[0], uvs[index].uv[1])
+
+
+def place(ob, rotation_degrees, scale):
+    ob.rotation_euler = [math.radians(a) for a in rotation_degrees]
+    ob.scale = scale
+    return ob
+
+
 def paint_points(ob, color_of_vertex, byte=True):
     """One colour per vertex (the SBM file holds one per position): color_of_vertex(i) gives sRGB bytes (r, g, b, a)."""
     me = ob.data

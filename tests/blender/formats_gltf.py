@@ -14,14 +14,16 @@ import formats_common as common  # noqa: E402
 checks = common.Checks()
 sbm = common.Sbm(common.arguments())
 
-# The scene: a flat cube painted mid grey (128 in sRGB), a smooth sphere with
-# a colour per vertex over the whole byte range, a cylinder with auto smooth.
+# The scene: a flat cube painted mid grey (128 in sRGB); a smooth sphere with
+# a colour per vertex over the whole byte range and a mirrored UV island; a
+# cylinder with auto smooth, rotated and scaled unevenly.
 common.empty_scene()
 cube = common.flat_cube(location=(-3, 0, 0))
 common.paint_points(cube, lambda i: (128, 128, 128, 255))
 sphere = common.smooth_sphere(location=(0, 0, 0))
+common.mirror_lower_uvs(sphere)
 common.paint_points(sphere, lambda i: (i % 256, (7 * i + 3) % 256, 255 - i % 256, 255))
-cylinder = common.auto_smooth_cylinder(location=(3, 0, 0))
+cylinder = common.place(common.auto_smooth_cylinder(location=(3, 0, 0)), (30, 10, 45), (1.0, 2.0, 0.5))
 common.paint_points(cylinder, lambda i: (200, 16, 64, 255))
 reference = {ob.name: common.corners(ob) for ob in (cube, sphere, cylinder)}
 painted = {ob.name: {c["colour"] for c in reference[ob.name]} for ob in (cube, sphere, cylinder)}
@@ -53,8 +55,10 @@ checks.expect(status == 0 and "are not used; add --tangents" in err, "no word of
 status, out, err = sbm.run("convert", "scene.fbx", "metres.sbm", "--scale", "0.01")
 checks.expect("1 unit = 1 cm" in out, "the FBX file's unit is not said: " + out)
 info = [sbm.must("info", name)[0] for name in ("scene.glb.sbm", "metres.sbm")]
-bounds = [re.findall(r"^  bounds (.*), memory", text, re.M) for text in info]
-checks.expect(bounds[0] == bounds[1] and bounds[0], "bounds from GLB %s, from FBX at 0.01 %s" % tuple(bounds))
+bounds = [[float(x) for x in re.findall(r"-?[0-9]+(?:\.[0-9]+)?(?:e-?[0-9]+)?", "".join(re.findall(r"^  bounds (.*), memory", text, re.M)))]
+          for text in info]
+checks.expect(len(bounds[0]) == 6 and len(bounds[1]) == 6 and all(abs(a - b) <= 1e-5 for a, b in zip(*bounds)),
+              "bounds from GLB %s, from FBX at 0.01 %s" % tuple(bounds))
 
 # Back to glTF, both forms, with our tangent basis; Blender reads them.
 for output in ("back.glb", "back.gltf"):
@@ -105,5 +109,8 @@ for output in ("back.glb", "back.gltf"):
                 signs.add(w[3] * best["tangent"][1])
             checks.expect(worst <= 0.01, "%s %s: tangents off by %g degrees" % (output, name, worst))
             checks.expect(len(signs) == 1, "%s %s: handedness against Blender's %s" % (output, name, signs))
+            if name == "SmoothSphere":
+                both = {w[3] for w in tangent}
+                checks.expect(both == {1.0, -1.0}, "%s %s: handednesses %s" % (output, name, both))
 
 checks.finish()
