@@ -1,5 +1,5 @@
 // sbm convert IN OUT [options]: any scene file Assimp reads to SBM, or SBM to
-// glTF, OBJ, PLY, FBX or COLLADA; the direction follows the extensions.
+// glTF, OBJ, PLY or COLLADA; the direction follows the extensions.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
