@@ -36,7 +36,7 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 std::unique_ptr<aiScene> ManyTriangles(unsigned count) {
     auto scene = std::make_unique<aiScene>();
     scene->mNumMaterials = 1;
-    scene->mMaterials = new aiMaterial*[1]{new aiMaterial};
+    scene->mMaterials = new aiMaterial* [1] { new aiMaterial };
     scene->mRootNode = new aiNode("root");
     scene->mNumMeshes = count;
     scene->mMeshes = new aiMesh*[count];

@@ -1,13 +1,13 @@
 // SBM to scene files: every format of the table, exact round trips, and the
 // glTF the validator accepts with the calculator's tangents.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 #include <set>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 #include <regex>
 
@@ -79,10 +79,9 @@ TEST_F(FromSbm, EveryFormatOfTheTableIsWrittenWithItsCompanionsOnly) {
         const char* output;
         const char* listing; // the folder afterwards
     } cases[] = {
-        {"out.glb", "mesh.sbm out.glb"},       {"out.gltf", "mesh.sbm out-*.bin out.gltf"},
+        {"out.glb", "mesh.sbm out.glb"}, {"out.gltf", "mesh.sbm out-*.bin out.gltf"},
         {"out.obj", "mesh.sbm out.obj"}, {"out.ply", "mesh.sbm out.ply"},
-        {"out.dae", "mesh.sbm out.dae"},
-        {"out.model --format glb", "mesh.sbm out.model"},
+        {"out.dae", "mesh.sbm out.dae"}, {"out.model --format glb", "mesh.sbm out.model"},
     };
     ASSERT_EQ(Sbm("generate torus mesh.sbm --size 6 --colors"), 0) << messages;
     const auto geometry = ReadSbm("mesh.sbm");
@@ -104,28 +103,33 @@ TEST_F(FromSbm, EveryFormatOfTheTableIsWrittenWithItsCompanionsOnly) {
     }
 }
 
-TEST_F(FromSbm, ObjRoundTripKeepsEveryPositionNormalAndUvToTheBit) {
+// OBJ and COLLADA, both written by us.
+TEST_F(FromSbm, ObjAndColladaRoundTripsKeepEveryPositionNormalAndUvToTheBit) {
     ASSERT_EQ(Sbm("generate torus torus.sbm --size 12"), 0) << messages;
     ASSERT_EQ(Sbm("convert torus.sbm torus.obj"), 0) << messages;
     const std::string spider = std::string(ASSIMP_MODELS_DIR) + "/OBJ/spider.obj";
     ASSERT_TRUE(std::filesystem::exists(spider)) << "install assimp-testmodels (scripts/setup.sh)";
     std::filesystem::copy_file(spider, At("spider.obj"));
-    for (const std::string name : {"torus", "spider"}) {
-        ASSERT_EQ(Sbm("convert " + name + ".obj " + name + ".sbm"), 0) << messages;
-        ASSERT_EQ(Sbm("convert " + name + ".sbm again.obj"), 0) << messages;
-        Assimp::Importer first, second;
-        const aiScene* before = first.ReadFile(At(name + ".obj"), 0);
-        const aiScene* after = second.ReadFile(At("again.obj"), 0);
-        ASSERT_TRUE(before != nullptr && after != nullptr) << name;
-        const auto original = Corners(*before), returned = Corners(*after);
-        std::vector<std::tuple<Bits3, Bits3, Bits3>> lost, gained;
-        std::set_difference(original.begin(), original.end(), returned.begin(), returned.end(), std::back_inserter(lost));
-        std::set_difference(returned.begin(), returned.end(), original.begin(), original.end(), std::back_inserter(gained));
-        EXPECT_EQ(lost.size() + gained.size(), 0u) << name << ": " << lost.size() << " corners lost, e.g. "
-                                                   << (lost.empty() ? "" : Text(lost[0])) << "; " << gained.size()
-                                                   << " gained, e.g. " << (gained.empty() ? "" : Text(gained[0]));
-        EXPECT_GT(returned.size(), 100u) << name;
-    }
+    for (const std::string name : {"torus", "spider"})
+        for (const std::string again : {"again.obj", "again.dae"}) {
+            SCOPED_TRACE(again);
+            ASSERT_EQ(Sbm("convert " + name + ".obj " + name + ".sbm"), 0) << messages;
+            ASSERT_EQ(Sbm("convert " + name + ".sbm " + again), 0) << messages;
+            Assimp::Importer first, second;
+            const aiScene* before = first.ReadFile(At(name + ".obj"), 0);
+            const aiScene* after = second.ReadFile(At(again), 0);
+            ASSERT_TRUE(before != nullptr && after != nullptr) << name;
+            const auto original = Corners(*before), returned = Corners(*after);
+            std::vector<std::tuple<Bits3, Bits3, Bits3>> lost, gained;
+            std::set_difference(original.begin(), original.end(), returned.begin(), returned.end(),
+                                std::back_inserter(lost));
+            std::set_difference(returned.begin(), returned.end(), original.begin(), original.end(),
+                                std::back_inserter(gained));
+            EXPECT_EQ(lost.size() + gained.size(), 0u)
+                << name << ": " << lost.size() << " corners lost, e.g. " << (lost.empty() ? "" : Text(lost[0])) << "; "
+                << gained.size() << " gained, e.g. " << (gained.empty() ? "" : Text(gained[0]));
+            EXPECT_GT(returned.size(), 100u) << name;
+        }
 }
 
 // The validator's report on a written glTF file: "" when it has no errors.
@@ -238,7 +242,8 @@ void MakeFan(IPolyMesh& mesh, uint32 rim) {
         }
     }
     mesh.ResizeVertexColors(rim + 1);
-    for (uint32 i = 0; i <= rim; ++i) mesh.SetVertexColor(i, 0xFF000000u);
+    for (uint32 i = 0; i <= rim; ++i)
+        mesh.SetVertexColor(i, 0xFF000000u);
 }
 
 // Corners at one position whose normals differ in their last bit stay apart,
@@ -275,8 +280,11 @@ TEST_F(FromSbm, ColoursAreLinearInGltfAndComeBackAsTheSameBytes) {
     HostGeometry geometry(nullptr, L"colours");
     IPolyMesh& mesh = *geometry.AddPolyMesh();
     MakeFan(mesh, 255);
-    const auto color = [](uint32 i) { return (((i * 101) % 256) << 24) | (i << 16) | ((255 - i) << 8) | ((i * 37) % 256); };
-    for (uint32 i = 0; i < mesh.GetNumPositions(); ++i) mesh.SetVertexColor(i, color(i));
+    const auto color = [](uint32 i) {
+        return (((i * 101) % 256) << 24) | (i << 16) | ((255 - i) << 8) | ((i * 37) % 256);
+    };
+    for (uint32 i = 0; i < mesh.GetNumPositions(); ++i)
+        mesh.SetVertexColor(i, color(i));
     ASSERT_EQ(WriteSbmFile(At("colours.sbm"), geometry), "");
     ASSERT_EQ(Sbm("convert colours.sbm colours.glb"), 0) << messages;
 

@@ -134,10 +134,12 @@ TEST_F(HostileInput, BadCommandLinesAreUsageErrors) {
         EXPECT_FALSE(std::filesystem::exists(At("b.sbm")) || std::filesystem::exists(At("b.glb"))) << c;
     }
     // FBX is read but not written: the refusal names what is.
-    for (const char* c : {"convert a.sbm b.fbx", "convert a.sbm b.glb --cage-out c.fbx", "convert a.sbm b.out --format fbx"}) {
+    for (const char* c :
+         {"convert a.sbm b.fbx", "convert a.sbm b.glb --cage-out c.fbx", "convert a.sbm b.out --format fbx"}) {
         EXPECT_EQ(Sbm(c), 2) << c << ": " << messages;
         EXPECT_NE(messages.find("FBX is read but not written"), std::string::npos) << c << ": " << messages;
-        EXPECT_NE(messages.find("write one of glb, gltf, obj, ply, dae instead"), std::string::npos) << c << ": " << messages;
+        EXPECT_NE(messages.find("write one of glb, gltf, obj, ply, dae instead"), std::string::npos)
+            << c << ": " << messages;
         EXPECT_EQ(Listing(), "a.obj a.sbm") << c;
     }
 }

@@ -279,7 +279,8 @@ TEST_F(ToSbm, FileTangentsAndUnitsAreReported) {
     const IPolyMesh& a = *plain->GetPolyMesh(0);
     const IPolyMesh& b = *scaled->GetPolyMesh(0);
     ASSERT_EQ(a.GetNumPositions(), b.GetNumPositions());
-    for (uint32 i = 0; i < a.GetNumPositions(); ++i) EXPECT_EQ(b.GetPosition(i)->x, 0.5f * a.GetPosition(i)->x) << i;
+    for (uint32 i = 0; i < a.GetNumPositions(); ++i)
+        EXPECT_EQ(b.GetPosition(i)->x, 0.5f * a.GetPosition(i)->x) << i;
 }
 
 } // namespace

@@ -35,9 +35,9 @@ aiMesh* Triangle(const std::string& name, float z) {
 std::unique_ptr<aiScene> AwkwardScene() {
     auto scene = std::make_unique<aiScene>();
     scene->mNumMaterials = 1;
-    scene->mMaterials = new aiMaterial*[1]{new aiMaterial};
+    scene->mMaterials = new aiMaterial* [1] { new aiMaterial };
     scene->mNumMeshes = 3;
-    scene->mMeshes = new aiMesh*[3]{Triangle("m\xff<0>", 0), Triangle("m&1", 1), Triangle("\xc3", 2)};
+    scene->mMeshes = new aiMesh* [3] { Triangle("m\xff<0>", 0), Triangle("m&1", 1), Triangle("\xc3", 2) };
     scene->mRootNode = new aiNode("root");
     auto* node = new aiNode("Caf\xe9 <&\">");
     node->mParent = scene->mRootNode;
@@ -49,15 +49,16 @@ std::unique_ptr<aiScene> AwkwardScene() {
     child->mNumMeshes = 1;
     child->mMeshes = new unsigned[1]{2};
     node->mNumChildren = 1;
-    node->mChildren = new aiNode*[1]{child};
+    node->mChildren = new aiNode* [1] { child };
     scene->mRootNode->mNumChildren = 1;
-    scene->mRootNode->mChildren = new aiNode*[1]{node};
+    scene->mRootNode->mChildren = new aiNode* [1] { node };
     return scene;
 }
 
 unsigned Faces(const aiScene& scene) {
     unsigned faces = 0;
-    for (unsigned m = 0; m < scene.mNumMeshes; ++m) faces += scene.mMeshes[m]->mNumFaces;
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m)
+        faces += scene.mMeshes[m]->mNumFaces;
     return faces;
 }
 

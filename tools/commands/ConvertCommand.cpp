@@ -10,18 +10,18 @@
 #include "common/InterruptWatch.h"
 #include "common/Messages.h"
 #include "common/NumberText.h"
-#include "common/TerminalText.h"
 #include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
-#include "scenefiles/SceneFormats.h"
+#include "common/TerminalText.h"
 #include "convert/GeometryToScene.h"
-#include "scenefiles/SceneFileReader.h"
 #include "convert/SceneToGeometry.h"
-#include "scenefiles/SceneWriter.h"
 #include "process/OperationTable.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/SbmFiles.h"
 #include "quorvel/sdk/Utils.h"
+#include "scenefiles/SceneFileReader.h"
+#include "scenefiles/SceneFormats.h"
+#include "scenefiles/SceneWriter.h"
 
 namespace sbm_tool {
 
@@ -131,7 +131,8 @@ std::string FromSbm(ConvertOptions& options, const SceneFormat& format, const Sc
     if (!error.empty()) return options.input + ": " + error;
     geometry.ReleaseMeshes();
     warnings.clear();
-    if (scenes.cage) error = scenefiles::WriteScene(*scenes.cage, cageFormat, options.cageOut, {}, stoppable, &warnings);
+    if (scenes.cage)
+        error = scenefiles::WriteScene(*scenes.cage, cageFormat, options.cageOut, {}, stoppable, &warnings);
     if (error.empty())
         error = scenefiles::WriteScene(*scenes.meshes, format, options.output, scenes.tangents, stoppable, &warnings);
     PrintWarnings(warnings);
@@ -197,7 +198,8 @@ void AddConvertCommand(CLI::App& app, ToolState& state) {
     auto options = std::make_shared<ConvertOptions>();
     CLI::App* command = app.add_subcommand(
         "convert", "Convert a scene file (OBJ, FBX, glTF, COLLADA, PLY, ... anything Assimp reads) to SBM, or an SBM "
-                   "file to " + scenefiles::FormatNames(false) + "; the extensions give the direction");
+                   "file to " +
+                       scenefiles::FormatNames(false) + "; the extensions give the direction");
     command->add_option("input", options->input, "File to read (an .sbm file, or a scene file)")->required();
     command->add_option("output", options->output, "File to write")->required();
     command->add_option("--format", options->format, "Format of the output where its extension does not tell")

@@ -1,9 +1,9 @@
 #include "ColladaWriter.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <cctype>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -26,11 +26,20 @@ const wchar_t* const kWriting = L"Writing";
 void PutEscaped(TextOutput& out, std::string_view name) {
     for (char c : ValidUtf8(name)) {
         switch (c) {
-        case '&': out.Put("&amp;"); break;
-        case '<': out.Put("&lt;"); break;
-        case '>': out.Put("&gt;"); break;
-        case '"': out.Put("&quot;"); break;
-        default: out.Put(static_cast<unsigned char>(c) < 0x20 ? '_' : c);
+        case '&':
+            out.Put("&amp;");
+            break;
+        case '<':
+            out.Put("&lt;");
+            break;
+        case '>':
+            out.Put("&gt;");
+            break;
+        case '"':
+            out.Put("&quot;");
+            break;
+        default:
+            out.Put(static_cast<unsigned char>(c) < 0x20 ? '_' : c);
         }
     }
 }
@@ -50,7 +59,8 @@ public:
         if (id.empty()) id = fallback;
         if (std::isdigit(static_cast<unsigned char>(id[0])) || id[0] == '-' || id[0] == '.') id = "_" + id;
         std::string unique = id;
-        for (unsigned k = 2; !used.insert(unique).second; ++k) unique = id + "-" + std::to_string(k);
+        for (unsigned k = 2; !used.insert(unique).second; ++k)
+            unique = id + "-" + std::to_string(k);
         return unique;
     }
 

@@ -97,8 +97,8 @@ std::size_t BufferBytes(const aiScene& scene, const std::vector<std::vector<floa
     std::size_t bytes = 0;
     for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
         const aiMesh& mesh = *scene.mMeshes[m];
-        bytes += std::size_t(mesh.mNumVertices) * (12 + (mesh.mNormals ? 12 : 0) + (mesh.mTextureCoords[0] ? 8 : 0) +
-                                                   (mesh.mColors[0] ? 16 : 0)) +
+        bytes += std::size_t(mesh.mNumVertices) *
+                     (12 + (mesh.mNormals ? 12 : 0) + (mesh.mTextureCoords[0] ? 8 : 0) + (mesh.mColors[0] ? 16 : 0)) +
                  std::size_t(mesh.mNumFaces) * 12 + (m < tangents.size() ? tangents[m].size() * 4 : 0);
     }
     return bytes;
@@ -134,11 +134,13 @@ std::string AddMesh(ModelBuilder& builder, const aiMesh& mesh, unsigned index, c
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     std::vector<float> values;
     values.reserve(4 * n);
-    for (std::size_t v = 0; v < n; ++v) values.insert(values.end(), {mesh.mVertices[v].x, mesh.mVertices[v].y, mesh.mVertices[v].z});
+    for (std::size_t v = 0; v < n; ++v)
+        values.insert(values.end(), {mesh.mVertices[v].x, mesh.mVertices[v].y, mesh.mVertices[v].z});
     primitive.attributes["POSITION"] = builder.Floats(values, n, TINYGLTF_TYPE_VEC3, true);
     if (mesh.mNormals != nullptr) {
         values.clear();
-        for (std::size_t v = 0; v < n; ++v) PutNormal(values, mesh.mNormals[v]);
+        for (std::size_t v = 0; v < n; ++v)
+            PutNormal(values, mesh.mNormals[v]);
         primitive.attributes["NORMAL"] = builder.Floats(values, n, TINYGLTF_TYPE_VEC3, false);
     }
     if (tangents != nullptr && !tangents->empty()) {
@@ -148,7 +150,8 @@ std::string AddMesh(ModelBuilder& builder, const aiMesh& mesh, unsigned index, c
     if (mesh.mTextureCoords[0] != nullptr) {
         values.clear();
         // glTF's v runs down the image.
-        for (std::size_t v = 0; v < n; ++v) values.insert(values.end(), {mesh.mTextureCoords[0][v].x, 1.0f - mesh.mTextureCoords[0][v].y});
+        for (std::size_t v = 0; v < n; ++v)
+            values.insert(values.end(), {mesh.mTextureCoords[0][v].x, 1.0f - mesh.mTextureCoords[0][v].y});
         primitive.attributes["TEXCOORD_0"] = builder.Floats(values, n, TINYGLTF_TYPE_VEC2, false);
     }
     if (mesh.mColors[0] != nullptr) {
@@ -252,7 +255,8 @@ std::string WriteGltf(const aiScene& scene, const std::vector<std::vector<float>
     }
     tinygltf::TinyGLTF gltf;
     std::ostringstream stream;
-    if (!gltf.WriteGltfSceneToStream(&builder.model, stream, !binary, binary)) return "the glTF library could not write the scene";
+    if (!gltf.WriteGltfSceneToStream(&builder.model, stream, !binary, binary))
+        return "the glTF library could not write the scene";
     std::string text = std::move(stream).str();
     if (!binName.empty()) {
         // The buffer entry, spliced in before the document's closing brace.

@@ -1,8 +1,8 @@
 #include "scenefiles/ObjWriter.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -50,8 +50,10 @@ void WriteMesh(const aiMesh& mesh, TextOutput& out, std::size_t (&base)[3]) {
         else
             Line(out, "v", q.x, q.y, q.z);
     }
-    for (const Pair& uv : uvWeld.Values()) Line(out, "vt", uv.u, uv.v);
-    for (const aiVector3D& normal : normalWeld.Values()) Line(out, "vn", normal.x, normal.y, normal.z);
+    for (const Pair& uv : uvWeld.Values())
+        Line(out, "vt", uv.u, uv.v);
+    for (const aiVector3D& normal : normalWeld.Values())
+        Line(out, "vn", normal.x, normal.y, normal.z);
     // Readers that go by smoothing groups (Blender's among them) shade faces
     // outside every group flat and set the file's normals aside: with normals,
     // every face is in one group, so the normals count as written.

@@ -76,18 +76,20 @@ std::string WriteScene(const aiScene& scene, const SceneFormat& format, const st
                        const std::vector<std::vector<float>>& tangents, IProgressCallback* progress,
                        std::vector<std::string>* warnings) {
     try {
-        if (std::string refused = NotWritten(format); !refused.empty()) return "cannot write " + target + ": " + refused;
+        if (std::string refused = NotWritten(format); !refused.empty())
+            return "cannot write " + target + ": " + refused;
         StagedOutput staging(target);
         if (std::string error = staging.Create(); !error.empty()) return error;
         // OBJ has no node tree, PLY one mesh: both get the meshes in the world.
         std::unique_ptr<aiScene> placed;
         if (format.oneMesh || format.writer == Writer::kObj) placed = WorldSpaceScene(scene, format.oneMesh);
         if (const std::size_t meshes = PlacedMeshes(scene); format.oneMesh && meshes > 1 && warnings != nullptr)
-            warnings->push_back(target + ": the format holds one mesh, so the " +
-                                std::to_string(meshes) + " meshes are merged into one");
+            warnings->push_back(target + ": the format holds one mesh, so the " + std::to_string(meshes) +
+                                " meshes are merged into one");
         const aiScene& written = placed ? *placed : scene;
         bool stopped = false;
-        if (std::string error = WriteStaged(written, format, staging.Path(), tangents, progress, stopped); !error.empty())
+        if (std::string error = WriteStaged(written, format, staging.Path(), tangents, progress, stopped);
+            !error.empty())
             return "cannot write " + target + ": " + error;
         if (stopped || (progress != nullptr && !progress->Notify(kWriting, 100))) return "Aborted by user";
         return staging.Commit();

@@ -18,7 +18,8 @@ public:
         buffer.push_back(c);
     }
     void Put(std::string_view text) {
-        for (char c : text) Put(c);
+        for (char c : text)
+            Put(c);
     }
     void Number(float value);
     void Index(std::size_t value);
