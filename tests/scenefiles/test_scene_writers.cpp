@@ -89,5 +89,18 @@ TEST(SceneWriters, EveryFormatTakesAwkwardNamesAndNestedNodes) {
     }
 }
 
+// A glTF text names its buffer file, in UTF-8: a file name that is not is
+// refused, with nothing written.
+TEST(SceneWriters, AGltfTextOfANameThatIsNotUtf8IsRefused) {
+    QuorvelTest::ScratchFolder folder("scene-writers");
+    const auto scene = AwkwardScene();
+    const std::string path = folder.File("caf\xe9.gltf");
+    EXPECT_NE(scenefiles::WriteScene(*scene, *scenefiles::FindFormat("gltf"), path, {}, nullptr).find("not UTF-8"),
+              std::string::npos);
+    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_EQ(scenefiles::WriteScene(*scene, *scenefiles::FindFormat("glb"), folder.File("caf\xe9.glb"), {}, nullptr),
+              "");
+}
+
 } // namespace
 } // namespace scenetest

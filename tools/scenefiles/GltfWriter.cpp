@@ -250,6 +250,7 @@ std::string WriteGltf(const aiScene& scene, const std::vector<std::vector<float>
         bin = std::move(builder.model.buffers[0].data);
         builder.model.buffers.clear();
         binName = target.stem().string() + ".bin";
+        if (ValidUtf8(binName) != binName) return "the file's name is not UTF-8, as the name of its buffer must be";
     } else if (!builder.model.buffers.empty() && builder.model.buffers[0].data.size() > kMaxGlb) {
         return "the scene is too large for a .glb file (4 GiB at most); write .gltf instead";
     }
