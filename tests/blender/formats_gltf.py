@@ -54,9 +54,15 @@ checks.expect(status == 0 and "are not used; add --tangents" in err, "no word of
 # FBX from Blender is in centimetres: said, and --scale works on top of it.
 status, out, err = sbm.run("convert", "scene.fbx", "metres.sbm", "--scale", "0.01")
 checks.expect("1 unit = 1 cm" in out, "the FBX file's unit is not said: " + out)
-info = [sbm.must("info", name)[0] for name in ("scene.glb.sbm", "metres.sbm")]
-bounds = [[float(x) for x in re.findall(r"-?[0-9]+(?:\.[0-9]+)?(?:e-?[0-9]+)?", "".join(re.findall(r"^  bounds (.*), memory", text, re.M)))]
-          for text in info]
+
+
+def file_bounds(name):
+    """The six numbers of the whole file's bounds in sbm info's text."""
+    line = re.search(r"^  bounds (.*), memory", sbm.must("info", name)[0], re.M)
+    return [float(x) for x in re.findall(r"-?[0-9]+(?:\.[0-9]+)?(?:e-?[0-9]+)?", line.group(1))] if line else []
+
+
+bounds = [file_bounds("scene.glb.sbm"), file_bounds("metres.sbm")]
 checks.expect(len(bounds[0]) == 6 and len(bounds[1]) == 6 and all(abs(a - b) <= 1e-5 for a, b in zip(*bounds)),
               "bounds from GLB %s, from FBX at 0.01 %s" % tuple(bounds))
 
