@@ -137,5 +137,22 @@ TEST_F(ImportTest, TextureCoordinatesWithTheirFacesOrThePositionFaces) {
     EXPECT_TRUE(LogLines().empty());  // none of these is a problem
 }
 
+// Vertex colours are read through the position faces: more colours than
+// positions are kept whole, fewer are dropped (see the broken meshes).
+TEST_F(ImportTest, MoreColoursThanPositionsAreKept) {
+    MeshSpec m = Mixed();
+    m.positions.pop_back();
+    m.faces = {Tri{0, 1, 2}, Tri{0, 2, 1}};
+    m.normalFaces = m.faces;
+    ASSERT_EQ(m.colours.size(), 4u);
+    ASSERT_EQ(Import(Write({m})), 1);
+    ASSERT_EQ(Nodes().size(), 1u);
+    Mesh& mesh = MeshOf(Nodes()[0]);
+    ASSERT_TRUE(mesh.mapSupport(0));
+    EXPECT_EQ(mesh.getNumMapVerts(0), 4);
+    EXPECT_EQ(mesh.mapVerts(0)[3], Point3(0, 0, 1));
+    EXPECT_TRUE(LogLines().empty());
+}
+
 } // namespace
 } // namespace importtest
