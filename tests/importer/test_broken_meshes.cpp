@@ -68,7 +68,9 @@ TEST_F(ImportTest, ABrokenChannelIsDroppedAndLogged) {
 
         const auto log = LogLines();
         EXPECT_EQ(log.size(), 1u);
-        if (!log.empty()) EXPECT_EQ(log[0].rfind("Mesh \"Bad\": " + channel + " dropped", 0), 0u) << log[0];
+        if (!log.empty()) {
+            EXPECT_EQ(log[0].rfind("Mesh \"Bad\": " + channel + " dropped", 0), 0u) << log[0];
+        }
         EXPECT_TRUE(winapi::TakeMessageBoxes().empty());
         EXPECT_EQ(maxhost::Core().ProgressResults(), std::vector<DWORD>{1});
     }
