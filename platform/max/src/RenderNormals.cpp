@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <numeric>
+#include <utility>
 
 #include "max/Mesh.h"
 #include "max/MeshNormalSpec.h"
@@ -37,7 +39,7 @@ int CommonSpecifiedNormal(const MeshNormalSpec& normalSet, const Face* faceArray
 // first face among the faces at the vertex, and the specified normal it
 // stands for (-1 for a smoothing group).
 struct Group {
-    std::size_t first;
+    std::uint32_t first;
     int id;
     RNormal normal;
 };
@@ -58,7 +60,7 @@ void Mesh::buildNormals() {
 
     std::vector<Group> groups;
     std::vector<int> masked;            // unspecified faces at the vertex with a nonzero mask
-    std::vector<std::size_t> maskedAt;  // their places among the faces at the vertex
+    std::vector<std::uint32_t> maskedAt; // their places among the faces at the vertex (with a normal set)
     std::vector<int> label;             // union-find parent, by position in `masked`
     std::vector<int> groupOf;
     for (std::size_t v = 0; v < vertArray_.size(); ++v) {
@@ -84,26 +86,31 @@ void Mesh::buildNormals() {
         groups.clear();
         masked.clear();
         maskedAt.clear();
-        for (const int* f = first; f != last; ++f) {
-            const std::size_t place = static_cast<std::size_t>(f - first);
-            const Face& face = faces[*f];
-            bool specified = false;
-            for (int k = 0; k < 3 && normalSetUsable; ++k) {
-                if (face.v[k] != static_cast<DWORD>(v)) continue;
-                const int id = SpecifiedNormal(*normalSet, *f, k);
-                if (id < 0) continue;
-                specified = true;
-                auto g = std::find_if(groups.begin(), groups.end(), [id](const Group& e) { return e.id == id; });
-                if (g == groups.end()) {
-                    groups.push_back({place, id, RNormal()});
-                    g = groups.end() - 1;
-                    g->normal.normal = normalSet->Normal(id);
+        if (!normalSetUsable) {
+            for (const int* f = first; f != last; ++f)
+                if (faces[*f].smGroup != 0) masked.push_back(*f);
+        } else {
+            for (const int* f = first; f != last; ++f) {
+                const auto place = static_cast<std::uint32_t>(f - first);
+                const Face& face = faces[*f];
+                bool specified = false;
+                for (int k = 0; k < 3; ++k) {
+                    if (face.v[k] != static_cast<DWORD>(v)) continue;
+                    const int id = SpecifiedNormal(*normalSet, *f, k);
+                    if (id < 0) continue;
+                    specified = true;
+                    auto g = std::find_if(groups.begin(), groups.end(), [id](const Group& e) { return e.id == id; });
+                    if (g == groups.end()) {
+                        groups.push_back({place, id, RNormal()});
+                        g = groups.end() - 1;
+                        g->normal.normal = normalSet->Normal(id);
+                    }
+                    g->normal.smGroup |= face.smGroup;
                 }
-                g->normal.smGroup |= face.smGroup;
-            }
-            if (!specified && face.smGroup != 0) {
-                masked.push_back(*f);
-                maskedAt.push_back(place);
+                if (!specified && face.smGroup != 0) {
+                    masked.push_back(*f);
+                    maskedAt.push_back(place);
+                }
             }
         }
 
@@ -136,7 +143,7 @@ void Mesh::buildNormals() {
             const int r = root(i);
             if (r == i) {
                 groupOf[static_cast<std::size_t>(i)] = static_cast<int>(groups.size());
-                groups.push_back({maskedAt[static_cast<std::size_t>(i)], -1, RNormal()});
+                groups.push_back({normalSetUsable ? maskedAt[static_cast<std::size_t>(i)] : 0, -1, RNormal()});
             } else {
                 groupOf[static_cast<std::size_t>(i)] = groupOf[static_cast<std::size_t>(r)];
             }
@@ -147,8 +154,12 @@ void Mesh::buildNormals() {
         }
         for (std::size_t i = specifiedCount; i < groups.size(); ++i)
             groups[i].normal.normal = groups[i].normal.normal.Normalize();
-        // Both kinds in order of their first face.
-        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.first < b.first; });
+        // Both kinds in order of their first face: each kind is in order
+        // already, and there are few (no buffer, unlike a stable sort).
+        if (specifiedCount != 0 && specifiedCount != groups.size())
+            for (std::size_t i = 1; i < groups.size(); ++i)
+                for (std::size_t j = i; j > 0 && groups[j].first < groups[j - 1].first; --j)
+                    std::swap(groups[j], groups[j - 1]);
         if (groups.size() > kMostNormals) groups.resize(kMostNormals);
 
         rv.rFlags = static_cast<DWORD>(groups.size());
