@@ -51,7 +51,7 @@ struct FileNormals {
 FileNormals WeldNormals(const aiMesh& mesh) {
     FileNormals out;
     if (mesh.mNormals == nullptr) return out;
-    scenefiles::ExactWelder<Point3> weld;
+    scenefiles::ExactWelder<Point3> weld(mesh.mNumVertices);
     out.of.resize(mesh.mNumVertices);
     for (std::uint32_t i = 0; i < mesh.mNumVertices; ++i) out.of[i] = weld.Index(ToHost(mesh.mNormals[i]));
     out.values = weld.Values();

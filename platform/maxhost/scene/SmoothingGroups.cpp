@@ -69,12 +69,25 @@ void ForFacesAcross(const PolygonList& p, const VertexCorners& vc, Index f, Inde
 
 // Whether some region has corners at one vertex whose normals differ.
 template <class SameNormal>
-bool RegionMeetsAVertexTwice(const VertexCorners& vc, DisjointSets& sets, SameNormal sameNormal) {
-    std::vector<std::pair<Index, Index>> at; // (region root, corner) at the vertex
+bool RegionMeetsAVertexTwice(const VertexCorners& vc, DisjointSets& sets, Index faces, SameNormal sameNormal) {
+    std::vector<Index> root(faces);
+    for (Index f = 0; f < faces; ++f) root[f] = sets.Find(f);
+    std::vector<std::pair<Index, Index>> at; // (region, corner) at the vertex
     for (Index v = 0; v + 1 < vc.start.size(); ++v) {
-        if (vc.Count(v) < 2) continue;
+        const Index from = vc.start[v], to = vc.start[v + 1];
+        if (to - from < 2) continue;
+        // Usually every corner there lies in the first one's region.
+        const Index region = root[vc.entry[from].face], corner = vc.entry[from].corner;
+        bool oneRegion = true;
+        for (Index i = from + 1; i < to; ++i) {
+            if (root[vc.entry[i].face] != region)
+                oneRegion = false;
+            else if (!sameNormal(corner, vc.entry[i].corner))
+                return true;
+        }
+        if (oneRegion) continue;
         at.clear();
-        for (Index i = vc.start[v]; i < vc.start[v + 1]; ++i) at.emplace_back(sets.Find(vc.entry[i].face), vc.entry[i].corner);
+        for (Index i = from; i < to; ++i) at.emplace_back(root[vc.entry[i].face], vc.entry[i].corner);
         std::sort(at.begin(), at.end());
         for (std::size_t i = 1, run = 0; i < at.size(); ++i) {
             if (at[i].first != at[run].first)
@@ -109,7 +122,7 @@ std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount
             }
     };
     joinAcrossEdges([&](Index f, Index g) { sets.Join(f, g); });
-    if (RegionMeetsAVertexTwice(vc, sets, sameNormal)) {
+    if (RegionMeetsAVertexTwice(vc, sets, faces, sameNormal)) {
         // A region that comes back to a vertex with another normal there
         // (around a crease that ends inside the surface) would give two
         // normals one bit. Join again, refusing every join that would.
