@@ -1,5 +1,6 @@
 #include "MeshConversion.h"
 
+#include <cstring>
 #include <limits>
 
 #include <assimp/mesh.h>
@@ -7,7 +8,6 @@
 #include "AxisConversion.h"
 #include "PositionWeld.h"
 #include "SmoothingGroups.h"
-#include "scenefiles/ExactWelder.h"
 #include "max/MeshNormalSpec.h"
 #include "max/PolyObject.h"
 #include "max/TriObject.h"
@@ -41,20 +41,32 @@ std::vector<FileChannel> FileChannels(const aiMesh& mesh) {
     return out;
 }
 
-// The file's normals as the mesh's explicit normals: each distinct value
-// (by its bits, in host axes) once, and the one each file vertex names.
+// The file's normals as the mesh's explicit normals: at each host vertex,
+// each distinct value (by its bits, in host axes) once, and the one each file
+// vertex names. A vertex has few normals, so each is looked for among those
+// of its own vertex only.
 struct FileNormals {
     std::vector<Point3> values;
     std::vector<std::uint32_t> of;
 };
 
-FileNormals WeldNormals(const aiMesh& mesh) {
+FileNormals WeldNormals(const aiMesh& mesh, const WeldedPositions& weld) {
     FileNormals out;
     if (mesh.mNormals == nullptr) return out;
-    scenefiles::ExactWelder<Point3> weld(mesh.mNumVertices);
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    std::vector<std::uint32_t> firstAt(weld.verts.size(), kNone), next;
     out.of.resize(mesh.mNumVertices);
-    for (std::uint32_t i = 0; i < mesh.mNumVertices; ++i) out.of[i] = weld.Index(ToHost(mesh.mNormals[i]));
-    out.values = weld.Values();
+    for (std::uint32_t i = 0; i < mesh.mNumVertices; ++i) {
+        const Point3 n = ToHost(mesh.mNormals[i]);
+        std::uint32_t* link = &firstAt[weld.of[i]];
+        while (*link != kNone && std::memcmp(&out.values[*link], &n, sizeof n) != 0) link = &next[*link];
+        if (*link == kNone) {
+            *link = static_cast<std::uint32_t>(out.values.size());
+            out.values.push_back(n);
+            next.push_back(kNone);
+        }
+        out.of[i] = *link;
+    }
     return out;
 }
 
@@ -162,7 +174,7 @@ Object* ConvertMesh(const aiMesh& mesh) {
     const std::vector<DWORD> masks =
         DeriveSmoothingGroups(polygons, static_cast<std::uint32_t>(weld.verts.size()), mesh.mNormals);
     const std::vector<FileChannel> channels = FileChannels(mesh);
-    const FileNormals normals = WeldNormals(mesh);
+    const FileNormals normals = WeldNormals(mesh, weld);
     return triangles ? MakeTriObject(weld, polygons, masks, channels, normals)
                      : MakePolyObject(weld, polygons, masks, channels, normals);
 }
