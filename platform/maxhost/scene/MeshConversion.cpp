@@ -60,12 +60,13 @@ FileNormals WeldNormals(const aiMesh& mesh, const WeldedPositions& weld) {
         const Point3 n = ToHost(mesh.mNormals[i]);
         std::uint32_t* link = &firstAt[weld.of[i]];
         while (*link != kNone && std::memcmp(&out.values[*link], &n, sizeof n) != 0) link = &next[*link];
-        if (*link == kNone) {
-            *link = static_cast<std::uint32_t>(out.values.size());
+        std::uint32_t id = *link;
+        if (id == kNone) {
+            id = *link = static_cast<std::uint32_t>(out.values.size());
             out.values.push_back(n);
-            next.push_back(kNone);
+            next.push_back(kNone); // `link` may point into `next`: not used after this
         }
-        out.of[i] = *link;
+        out.of[i] = id;
     }
     return out;
 }
