@@ -169,4 +169,32 @@ TEST(RenderNormals, SpecifiedCornersKeepTheirNormalsAndGroupsServeTheRest) {
     EXPECT_EQ(edge.rn.getSmGroup(), 1u);
 }
 
+// A vertex keeps at most 255 render normals (the count's eight bits): those
+// of its first faces.
+TEST(RenderNormals, AVertexKeepsItsFirst255Normals) {
+    constexpr int kFaces = 300;
+    Mesh mesh;
+    mesh.setNumVerts(kFaces + 1);
+    for (int i = 0; i < kFaces; ++i) {
+        const float a = float(i) * 6.2831853f / kFaces;
+        mesh.verts[i + 1] = Point3(std::cos(a), std::sin(a), 0);
+    }
+    mesh.setNumFaces(kFaces);
+    mesh.SpecifyNormals();
+    MeshNormalSpec& normalSet = *mesh.GetSpecifiedNormals();
+    normalSet.SetNumNormals(kFaces);
+    normalSet.CheckNormals();
+    for (int i = 0; i < kFaces; ++i) {
+        mesh.faces[i].setVerts(0, DWORD(i + 1), DWORD((i + 1) % kFaces + 1));
+        mesh.faces[i].setSmGroup(1);
+        normalSet.Normal(i) = Point3(0, float(i), 1).Normalize();
+        for (int k = 0; k < 3; ++k) normalSet.SetNormalIndex(i, k, i);
+    }
+    mesh.checkNormals(TRUE);
+    const RVertex& apex = *mesh.getRVertPtr(0);
+    ASSERT_EQ(apex.NormalCount(), 255);
+    EXPECT_EQ(apex.ern[0].getNormal(), normalSet.Normal(0));
+    EXPECT_EQ(apex.ern[254].getNormal(), normalSet.Normal(254));
+}
+
 } // namespace

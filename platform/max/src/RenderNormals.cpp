@@ -101,6 +101,9 @@ void Mesh::buildNormals() {
                     specified = true;
                     auto g = std::find_if(groups.begin(), groups.end(), [id](const Group& e) { return e.id == id; });
                     if (g == groups.end()) {
+                        // Later ones could only be cut from the count below;
+                        // stopping here bounds the search at a crowded vertex.
+                        if (groups.size() == kMostNormals) continue;
                         groups.push_back({place, id, RNormal()});
                         g = groups.end() - 1;
                         g->normal.normal = normalSet->Normal(id);
