@@ -63,4 +63,10 @@ void CheckListLength(const IPolyMesh& mesh, const char* listName, uint32 numFace
                     std::to_string(expected) + " position faces");
 }
 
+void ThrowUnstorableIndex(const IPolyMesh& mesh, const char* listName, uint32 face, unsigned corner, uint32 index) {
+    throw Exception(MeshLabel(mesh) + ": " + listName + " " + std::to_string(face) + ", corner " +
+                    std::to_string(corner) + " has index " + std::to_string(index) +
+                    ", but a face index holds at most 2147483647");
+}
+
 } // namespace QuorvelC_SDK_106::FaceIndexCheck

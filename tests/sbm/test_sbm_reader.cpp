@@ -320,14 +320,50 @@ TEST(SbmReader, ReportsProgressPerSectionAndClearsItAtTheEnd) {
     EXPECT_EQ(progress.reports.back(), (RecordingProgress::Report{L"", 0}));
 }
 
-TEST(SbmReader, KeepsTheLow31BitsOfAnIndex) {
+// A face word holds 31 bits of index, so a file index of 2^31 or more is
+// refused, naming the mesh, the list, the face and the corner, rather than
+// cut to its low bits; 2^31 - 1 is the largest index kept.
+TEST(SbmReader, RefusesIndicesAFaceCannotHold) {
+    const struct {
+        int list; // 0 = position faces, then normal, tangent, binormal and UV faces
+        const char* label;
+        unsigned corner;
+        uint32 index;
+    } cases[] = {
+        {0, "position face", 0, 0x80000002u}, {0, "position face", 2, 0xFFFFFFFFu}, {1, "normal face", 1, 0x80000000u},
+        {2, "tangent face", 2, 0x80000001u},  {3, "binormal face", 0, 0xC0000000u}, {4, "UV face", 1, 0x80000002u},
+    };
+    ScratchFolder folder;
+    const std::string path = folder.File("i.sbm");
+    for (const auto& c : cases) {
+        Bytes b;
+        b.Header(4, 0, 1);
+        b.U32(4).Text("Body");
+        for (uint32 count : {3u, 3u, 3u, 3u}) { // positions, normals, tangents, binormals
+            b.U32(count);
+            for (uint32 k = 0; k < 3 * count; ++k) b.F32(0.0f);
+        }
+        b.U32(3);
+        for (int k = 0; k < 6; ++k) b.F32(0.5f); // UVs
+        b.U32(0);                                 // vertex colours
+        for (int list = 0; list < 5; ++list) {
+            b.U32(2).U32(0).U32(1).U32(2);
+            for (unsigned k = 0; k < 3; ++k) b.U32(list == c.list && k == c.corner ? c.index : k);
+        }
+        b.U32(0); // cage faces
+        WriteBytes(path, b.data);
+        HostGeometry g(nullptr, L"g");
+        EXPECT_EQ(ReadSbmFile(path, g), std::string("Mesh \"Body\": ") + c.label + " 1, corner " +
+                                            std::to_string(c.corner) + " has index " + std::to_string(c.index) +
+                                            ", but a face index holds at most 2147483647");
+    }
+
     Bytes b;
     b.Header(4, 0, 1);
-    AppendMesh(b, 4, "m", 0xFFFFFFFFu);
-    ScratchFolder folder;
-    WriteBytes(folder.File("i.sbm"), b.data);
+    AppendMesh(b, 4, "m", 0x7FFFFFFFu);
+    WriteBytes(path, b.data);
     HostGeometry g(nullptr, L"g");
-    ASSERT_EQ(ReadSbmFile(folder.File("i.sbm"), g), "");
+    ASSERT_EQ(ReadSbmFile(path, g), "");
     const IPolyMesh::Face& f = *g.GetPolyMesh(0)->GetPositionFace(0);
     EXPECT_EQ(f.GetIndex(1), 0x7FFFFFFFu);
     EXPECT_FALSE(f.IsQuad());
