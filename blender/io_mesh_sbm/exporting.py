@@ -107,10 +107,12 @@ def _corner_colors(mesh, vertices, loops):
 def vertex_colors_argb(corner_colors, corner_vertices, count):
     """One 0xAARRGGBB colour per position: the mean of its corners' colours,
     each channel times 255 truncated (alpha 255; positions without corners black)."""
+    # The mean in double precision, so that corners of one colour give that
+    # colour to the bit.
     sums = np.stack([np.bincount(corner_vertices, weights=corner_colors[:, c], minlength=count)
-                     for c in range(3)], axis=1).astype(np.float32)
-    met = np.bincount(corner_vertices, minlength=count).astype(np.float32)
-    mean = sums / np.maximum(met, 1.0)[:, None]
+                     for c in range(3)], axis=1)
+    met = np.bincount(corner_vertices, minlength=count)
+    mean = (sums / np.maximum(met, 1)[:, None]).astype(np.float32)
     channels = np.clip(np.trunc(mean.astype(np.float64) * 255.0), 0, 255).astype(np.uint32)
     return (np.uint32(0xFF000000) | (channels[:, 0] << 16) | (channels[:, 1] << 8) | channels[:, 2]).astype(np.uint32)
 

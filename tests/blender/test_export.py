@@ -1,0 +1,191 @@
+"""Export of a scene made here, read back with the quorvel module and compared
+per corner with Blender's own data."""
+
+import os
+import tempfile
+import unittest
+
+import bpy
+import numpy as np
+
+import scenes
+from io_mesh_sbm import exporting
+from io_mesh_sbm.options import OPTIONS, PRESETS
+from io_mesh_sbm.sdk import quorvel
+
+ALL_ON = {o.key: o.key != "smooth_normals" for o in OPTIONS}
+
+
+def export(path, **kwargs):
+    return bpy.ops.export_mesh.sbm(filepath=path, **kwargs)
+
+
+class ExportedScene(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.expected = scenes.build_scene()
+        cls.path = os.path.join(cls.folder.name, "scene.sbm")
+        cls.log = []
+        exporting.export_file(bpy.context, cls.path, ALL_ON, False, cls.log.append)
+        cls.meshes = {m.name: m for m in quorvel.read(cls.path).meshes}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_one_mesh_per_eligible_object_in_order(self):
+        self.assertEqual(list(self.meshes), self.expected)
+
+    def test_corners_match_blender(self):
+        for name, mesh in self.meshes.items():
+            with self.subTest(name):
+                corners = scenes.Corners(bpy.data.objects[name])
+                faces = mesh.position_faces.ravel()
+                self.assertEqual(len(mesh.position_faces), corners.triangles)
+                positions = mesh.positions[faces]
+                if corners.identity:
+                    np.testing.assert_array_equal(positions, scenes.to_file(corners.local))
+                else:
+                    np.testing.assert_allclose(positions, scenes.to_file(corners.positions), atol=2e-6, rtol=1e-6)
+                normals = mesh.normals[mesh.normal_faces.ravel()]
+                self.assertLess(np.abs(normals - scenes.to_file(corners.normals)).max(), 1.01e-4)
+                if corners.uvs is not None:
+                    np.testing.assert_array_equal(mesh.uvs[mesh.uv_faces.ravel()], corners.uvs)
+
+    def test_normals_welded_by_key(self):
+        # Corner normals within the weld key's precision share one normal, so
+        # a smooth sphere has about one normal per vertex and a flat cube six.
+        self.assertEqual(len(self.meshes["FlatCube"].normals), 6)
+        sphere = self.meshes["SmoothSphere"]
+        self.assertEqual(len(sphere.normals), len(sphere.positions))
+        keys = np.rint(sphere.normals.astype(np.float64) * 1e4)
+        self.assertEqual(len(np.unique(keys, axis=0)), len(keys))
+
+    def test_triangles_face_outwards(self):
+        for name in ["FlatCube", "Turned0", "Turned1", "Turned2"]:
+            with self.subTest(name):
+                mesh = self.meshes[name]
+                p = mesh.positions[mesh.position_faces].astype(np.float64)
+                n = mesh.normals[mesh.normal_faces].astype(np.float64).sum(axis=1)
+                facing = np.einsum("ij,ij->i", np.cross(p[:, 1] - p[:, 0], p[:, 2] - p[:, 0]), n)
+                self.assertTrue((facing > 0).all())
+        self.assertTrue(scenes.Corners(bpy.data.objects["Turned2"]).mirrored)
+
+    def test_tangents_are_the_calculators_on_the_same_triangles(self):
+        for name, mesh in self.meshes.items():
+            with self.subTest(name):
+                self.assertGreater(len(mesh.tangents), 0)
+                again = quorvel.Mesh(name)
+                for channel in ["positions", "normals", "uvs", "position_faces", "normal_faces", "uv_faces"]:
+                    setattr(again, channel, getattr(mesh, channel))
+                again.tangent_basis()
+                for channel in ["tangents", "binormals", "tangent_faces", "binormal_faces"]:
+                    np.testing.assert_array_equal(getattr(again, channel).view(np.uint32),
+                                                  getattr(mesh, channel).view(np.uint32), channel)
+
+    def test_cage_only_where_it_fits(self):
+        with_cage = {name for name, mesh in self.meshes.items() if len(mesh.cage_faces)}
+        self.assertEqual(with_cage, {"Body"})
+        body = self.meshes["Body"]
+        cage = scenes.Corners(bpy.data.objects["Body_cage"])
+        at = body.cage_faces["cage_positions"][:, :3].reshape(-1, 3)
+        np.testing.assert_allclose(at, scenes.to_file(cage.positions), atol=1e-5)
+        extrusions = body.cage_faces["extrusions"][:, :3].ravel()
+        np.testing.assert_allclose(extrusions, 0.2, rtol=1e-4)
+        self.assertTrue(any("Misfit" in line and "cage" in line for line in self.log), self.log)
+
+    def test_colors_one_per_position(self):
+        mesh = self.meshes["Colored"]
+        attribute = bpy.data.objects["Colored"].data.color_attributes["Col"]
+        srgb = scenes.read(attribute.data, "color_srgb", len(attribute.data), np.float32, 4)
+        b = np.rint(srgb * 255).astype(np.uint32)
+        expected = 0xFF000000 | (b[:, 0] << 16) | (b[:, 1] << 8) | b[:, 2]
+        np.testing.assert_array_equal(mesh.vertex_colors, expected)
+        self.assertTrue(all(len(m.vertex_colors) == 0 for n, m in self.meshes.items() if n != "Colored"))
+
+
+class ExportOptions(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        scenes.build_scene()
+        cls.folder = tempfile.TemporaryDirectory()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def channels(self, **kwargs):
+        path = os.path.join(self.folder.name, "options.sbm")
+        if os.path.exists(path):
+            os.remove(path)
+        self.assertEqual(export(path, **kwargs), {"FINISHED"})
+        meshes = {m.name: m for m in quorvel.read(path).meshes}
+        body = meshes["Body"]
+        return {"uvs": len(body.uvs) > 0, "normals": len(body.normals) > 0, "tangents": len(body.tangents) > 0,
+                "cage": len(body.cage_faces) > 0, "colors": len(meshes["Colored"].vertex_colors) > 0,
+                "one_normal_per_position": len(body.normals) == len(body.positions)}
+
+    def test_presets_and_dependency_rules(self):
+        cases = [
+            (dict(preset="HIGH"), {"normals"}),
+            (dict(preset="LOW"), {"uvs", "normals", "tangents", "cage"}),
+            (dict(export_uvs=True, export_tangents=True), {"uvs"}),
+            (dict(export_normals=True, export_tangents=True), {"normals"}),
+            (dict(export_normals=True, smooth_normals=True), {"normals", "one_normal_per_position"}),
+            (dict(smooth_normals=True, export_colors=True), {"colors"}),
+            (dict(export_uvs=True, export_normals=True, smooth_normals=True, export_tangents=True),
+             {"uvs", "normals", "tangents", "one_normal_per_position"}),
+        ]
+        for options, expected in cases:
+            with self.subTest(options):
+                found = self.channels(**options)
+                if "one_normal_per_position" not in expected:
+                    found["one_normal_per_position"] = False
+                self.assertEqual({k for k, v in found.items() if v}, expected)
+
+    def test_preset_property_sets_the_options(self):
+        for key, (label, values) in PRESETS.items():
+            props = bpy.context.window_manager.operator_properties_last("export_mesh.sbm")
+            props.preset = key
+            for option, value in values.items():
+                self.assertEqual(getattr(props, option), value, (label, option))
+            props.export_colors = not props.export_colors
+            self.assertEqual(props.preset, "NONE")
+
+    def test_preset_files(self):
+        folder = bpy.utils.user_resource("SCRIPTS", path=os.path.join("presets", "operator", "export_mesh.sbm"))
+        for label, values in PRESETS.values():
+            with open(os.path.join(folder, label + ".py"), encoding="utf-8") as text:
+                lines = set(text.read().splitlines())
+            self.assertTrue({f"op.{k} = {v}" for k, v in values.items()} <= lines, label)
+
+    def test_selected_only(self):
+        bpy.ops.object.select_all(action="DESELECT")
+        for name in ["Cylinder", "Ring"]:
+            bpy.data.objects[name].select_set(True)
+        path = os.path.join(self.folder.name, "selected.sbm")
+        export(path, use_selection=True, export_normals=True)
+        self.assertEqual([m.name for m in quorvel.read(path).meshes], ["Cylinder", "Ring"])
+
+    def test_nothing_to_export_writes_nothing(self):
+        path = os.path.join(self.folder.name, "nothing.sbm")
+        bpy.ops.object.select_all(action="DESELECT")
+        bpy.data.objects["Nothing"].select_set(True)
+        log = []
+        self.assertFalse(exporting.export_file(bpy.context, path, ALL_ON, True, log.append))
+        self.assertIn("Couldn't collect any valid object... Is the scene empty?", log)
+        self.assertFalse(os.path.exists(path))
+
+    def test_a_stopped_export_writes_nothing(self):
+        path = os.path.join(self.folder.name, "stopped.sbm")
+        for stop_at in [1, 5, 25]:
+            reports = []
+
+            def progress(text, percent):
+                reports.append(text)
+                return len(reports) < stop_at
+
+            with self.assertRaises(exporting.Stopped):
+                exporting.export_file(bpy.context, path, ALL_ON, False, lambda line: None, progress)
+            self.assertFalse(os.path.exists(path), stop_at)
