@@ -66,12 +66,9 @@ class ExportSBM(bpy.types.Operator, ExportHelper):
         return exporting.run(context.view_layer, context.evaluated_depsgraph_get(), self.filepath,
                              _option_values(self), self.use_selection, self._log)
 
-    def invoke(self, context, event):
-        self._interactive = True
-        return ExportHelper.invoke(self, context, event)
-
     def execute(self, context):
-        if getattr(self, "_interactive", False) and context.window is not None:
+        # From the menu the export runs step by step; from a script, to its end.
+        if self.options.is_invoke and context.window is not None and not bpy.app.background:
             return self._start_modal(context)
         try:
             written = exporting.export_file(context, self.filepath, _option_values(self), self.use_selection,

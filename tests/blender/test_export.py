@@ -3,13 +3,14 @@ per corner with Blender's own data."""
 
 import os
 import tempfile
+import types
 import unittest
 
 import bpy
 import numpy as np
 
 import scenes
-from io_mesh_sbm import exporting
+from io_mesh_sbm import exporting, operators
 from io_mesh_sbm.options import OPTIONS, PRESETS
 from io_mesh_sbm.sdk import quorvel
 
@@ -189,3 +190,26 @@ class ExportOptions(unittest.TestCase):
             with self.assertRaises(exporting.Stopped):
                 exporting.export_file(bpy.context, path, ALL_ON, False, lambda line: None, progress)
             self.assertFalse(os.path.exists(path), stop_at)
+
+    def test_esc_stops_the_interactive_export(self):
+        # The operator's modal steps, driven by timer events and Esc as the
+        # window manager sends them.
+        path = os.path.join(self.folder.name, "interactive.sbm")
+        quiet = types.SimpleNamespace(progress_update=lambda percent: None, status_text_set=lambda text: None)
+        context = types.SimpleNamespace(window_manager=quiet, workspace=quiet)
+        for timer_events, outcome in [(3, {"CANCELLED"}), (None, {"FINISHED"})]:
+            with self.subTest(timer_events=timer_events):
+                op = types.SimpleNamespace(filepath=path, use_selection=False, preset="LOW", reports=[],
+                                           **{o.key: False for o in OPTIONS})
+                op.report = lambda kind, text, op=op: op.reports.append(text)
+                op._log = lambda line: None
+                op._end_modal = lambda context: None
+                op._run = operators.ExportSBM._steps(op, bpy.context)
+                result, events = {"RUNNING_MODAL"}, 0
+                while result == {"RUNNING_MODAL"}:
+                    stop = timer_events is not None and events == timer_events
+                    result = operators.ExportSBM.modal(op, context, types.SimpleNamespace(type="ESC" if stop else "TIMER"))
+                    events += 1
+                self.assertEqual(result, outcome)
+                self.assertEqual(os.path.exists(path), outcome == {"FINISHED"})
+                self.assertEqual("Aborted by user" in op.reports, outcome == {"CANCELLED"})
