@@ -109,17 +109,30 @@ def build_mesh(source, check):
         mesh.color_attributes.active_color = attribute
 
     mesh.update(calc_edges=True)
-    # Faces that Blender cannot hold (a corner repeated, a face given twice)
-    # are removed; the corners then no longer match the file's normals.
-    if mesh.validate(verbose=False, clean_customdata=False) and check.normals:
+    # Faces that name a corner twice are removed by Blender's own check; the
+    # corners then no longer match the file's normals.
+    repeated = (faces[:, 0] == faces[:, 1]) | (faces[:, 1] == faces[:, 2]) | (faces[:, 0] == faces[:, 2])
+    if repeated.any() and mesh.validate(verbose=False, clean_customdata=False) and check.normals:
         problems.append(f'Mesh "{source.name}": normals dropped (averaged instead): faces Blender cannot hold removed')
         check.normals = False
     if check.normals:
-        normal_faces = source.normal_faces if len(source.normal_faces) else source.position_faces
-        corner = axes.to_blender(source.normals[normal_faces.ravel()])
-        mesh.use_auto_smooth = True
-        mesh.normals_split_custom_set(corner)
+        set_custom_normals(mesh, source, faces)
     return mesh, problems
+
+
+def set_custom_normals(mesh, source, faces):
+    """The file's corner normals as the mesh's custom split normals."""
+    normal_faces = source.normal_faces if len(source.normal_faces) else source.position_faces
+    corner = axes.to_blender(source.normals[normal_faces.ravel()])
+    mesh.use_auto_smooth = True
+    # Where every corner of a vertex has the same normal, Blender takes them
+    # per vertex, which it reads several times faster than per corner.
+    per_vertex = np.zeros((len(mesh.vertices), 3), np.float32)
+    per_vertex[faces.ravel()] = corner
+    if np.array_equal(per_vertex[faces.ravel()], corner):
+        mesh.normals_split_custom_set_from_vertices(per_vertex)
+    else:
+        mesh.normals_split_custom_set(corner)
 
 
 def import_file(context, filepath, log, progress=None):
