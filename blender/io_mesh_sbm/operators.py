@@ -70,12 +70,16 @@ class ExportSBM(bpy.types.Operator, ExportHelper):
         # From the menu the export runs step by step; from a script, to its end.
         if self.options.is_invoke and context.window is not None and not bpy.app.background:
             return self._start_modal(context)
+        wm = context.window_manager
+        wm.progress_begin(0, 100)
         try:
             written = exporting.export_file(context, self.filepath, _option_values(self), self.use_selection,
-                                            self._log)
+                                            self._log, lambda _text, percent: wm.progress_update(percent))
         except (quorvel.Error, ValueError, MemoryError) as error:
             self.report({"ERROR"}, str(error))
             return {"CANCELLED"}
+        finally:
+            wm.progress_end()
         return {"FINISHED"} if written else {"CANCELLED"}
 
     # Interactive runs take one step per timer event, so that Esc is seen
