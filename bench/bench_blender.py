@@ -6,7 +6,9 @@ On one grid of N triangles (default 1 000 000) with UVs and smooth normals:
 the SBM export with UVs, normals and tangents against Blender's glTF export
 of the same object with tangents, and the SBM import of that file against
 the glTF import of the glTF file, in the same run. Each time is the median of
-R runs (default 3); ratio = ours / baseline."""
+R runs (default 3); ratio = ours / baseline. --shading flat gives every
+triangle corner its face's normal (hard edges everywhere) in place of smooth
+vertex normals."""
 
 import argparse
 import math
@@ -25,6 +27,7 @@ sys.path.insert(0, os.path.abspath(args[0]))
 parser = argparse.ArgumentParser(prog="bench_blender")
 parser.add_argument("--triangles", type=int, default=1_000_000)
 parser.add_argument("--repeat", type=int, default=3)
+parser.add_argument("--shading", choices=["smooth", "flat"], default="smooth")
 options = parser.parse_args(args[1:])
 
 import io_mesh_sbm  # noqa: E402
@@ -46,7 +49,8 @@ def make_grid(triangles):
     clear()
     side = max(2, int(math.sqrt(triangles / 2)) + 1)
     bpy.ops.mesh.primitive_grid_add(x_subdivisions=side, y_subdivisions=side, size=2.0, calc_uvs=True)
-    bpy.ops.object.shade_smooth()
+    if options.shading == "smooth":
+        bpy.ops.object.shade_smooth()
     obj = bpy.context.active_object
     obj.name = "Grid"
     # Some relief, so that normals and tangents differ from vertex to vertex.
@@ -86,7 +90,7 @@ with tempfile.TemporaryDirectory() as folder:
     import_ours = median_time(lambda: bpy.ops.import_mesh.sbm(filepath=sbm), clear)
     import_gltf = median_time(lambda: bpy.ops.import_scene.gltf(filepath=glb), clear)
 
-print(f"triangles {triangles}, median of {options.repeat}")
+print(f"triangles {triangles}, {options.shading} shading, median of {options.repeat}")
 for name, ours, baseline in [("export (UVs, normals, tangents) vs glTF export with tangents", export_ours, export_gltf),
                              ("import vs glTF import", import_ours, import_gltf)]:
     print(f"{name}: {ours:.3f} s / {baseline:.3f} s  ratio {ours / baseline:.3f}")
