@@ -33,13 +33,26 @@ std::size_t IndexedRow(const Channel& list) {
     throw std::logic_error(std::string("no channel is indexed by ") + list.member);
 }
 
+// Channels whose attribute is also the name of a mesh operation: reading
+// the attribute gives an OperationArray, which runs the method when called.
+struct ChannelOperation {
+    const char* attribute;
+    const char* method;
+    const char* doc;
+};
+constexpr ChannelOperation kChannelOperations[] = {
+    {"tangents", "tangent_basis",
+     " Calling the array, mesh.tangents(store_magnitudes=False, *, progress=None), computes the tangent basis"
+     " (Mesh.tangent_basis)."},
+};
+
 std::string Components(const Channel& c) {
     return std::to_string(c.elementSize / sizeof(float));
 }
 
 ChannelName Describe(std::size_t row) {
     const Channel& c = MeshChannels::kChannels[row];
-    ChannelName n{&c, row, SnakeCase(c.member), "", "", "", "", row};
+    ChannelName n{&c, row, SnakeCase(c.member), "", "", "", "", row, ""};
     const std::string label = c.label;
     switch (c.role) {
     case Role::Vertex:
@@ -54,6 +67,12 @@ ChannelName Describe(std::size_t row) {
         n.doc += " Assigning an array of that shape (any dtype numpy casts to it under casting='same_kind')"
                  " gives the channel new storage; None empties it.";
         if (c.elementSize != sizeof(uint32)) n.doc += " NaN is refused.";
+        for (const ChannelOperation& op : kChannelOperations)
+            if (n.attribute == op.attribute) {
+                n.operation = op.method;
+                n.arrayType = "OperationArray";
+                n.doc += op.doc;
+            }
         break;
     case Role::Faces:
         n.indexedRow = IndexedRow(c);

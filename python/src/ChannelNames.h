@@ -21,6 +21,7 @@ struct ChannelName {
     std::string doc;           // the attribute's docstring
     std::string quadDoc;       // the quad flags' docstring, for a face list
     std::size_t indexedRow;    // a face list: the vertex channel its corners index
+    std::string operation;     // the Mesh method that calling the array runs, or empty
 };
 
 // One entry per row of the table, in its order.

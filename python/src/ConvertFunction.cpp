@@ -15,18 +15,19 @@ namespace quorvel_python {
 
 namespace {
 
-// A keyword's value as the text of its option: float values are the tool's
-// single precision, written so that they read back as that float.
+// A keyword's value as the text of its option. Text is passed as it is (the
+// tool checks it); a number for a number option (F) becomes the tool's single
+// precision, written so that it reads back as that float; anything else is a
+// path.
 std::string OptionValue(const ConvertKeyword& keyword, py::handle value) {
     if (py::isinstance<py::bool_>(value))
         throw py::type_error("convert(): " + keyword.keyword + " takes a value, not True or False");
-    if (py::isinstance<py::float_>(value)) {
-        const float f = static_cast<float>(value.cast<double>());
+    if (keyword.typeName == "F" && !py::isinstance<py::str>(value) && !py::isinstance<py::bytes>(value)) {
+        const float f = static_cast<float>(py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>());
         std::array<char, 64> text{};
         const auto end = std::to_chars(text.data(), text.data() + text.size(), f).ptr;
         return std::string(text.data(), end);
     }
-    if (py::isinstance<py::int_>(value)) return py::str(value).cast<std::string>();
     return PathBytes(value);
 }
 

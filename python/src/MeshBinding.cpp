@@ -6,6 +6,7 @@
 #include "Bindings.h"
 #include "ChannelNames.h"
 #include "Errors.h"
+#include "OperationArray.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostString.h"
 #include "quorvel/Triangulator_Default.h"
@@ -52,7 +53,8 @@ const char* const kMeshDoc =
     "Vertex channels and the cage are views of the mesh's own storage (no copy); they keep the mesh alive."
     " Assigning a channel gives it new storage, so arrays taken before keep showing the old values; an"
     " operation that changes a channel's size does the same. Face lists are read as copies of their corner"
-    " indices; assign positions (and the other vertex channels) before the faces that index them.";
+    " indices; assign positions (and the other vertex channels) before the faces that index them. The tangent"
+    " channel's array is also the tangent basis operation: mesh.tangents(store_magnitudes=False).";
 
 } // namespace
 
@@ -192,11 +194,17 @@ void AddMesh(py::module_& m) {
         for (const std::string& attribute : {name.attribute, name.quadAttribute})
             if (!attribute.empty() && py::hasattr(mesh, attribute.c_str()))
                 throw std::logic_error("quorvel.Mesh." + attribute + " names both a channel and another attribute");
+        const std::string operation = name.operation;
         mesh.def_property(
             name.attribute.c_str(),
-            [ops](const MeshRef& r) {
-                GeometryLock lock(r.state.get());
-                return ops.get(r);
+            [ops, operation](const MeshRef& r) {
+                py::object array;
+                {
+                    GeometryLock lock(r.state.get());
+                    array = ops.get(r);
+                }
+                if (operation.empty()) return array;
+                return WithOperation(array, py::cast(r).attr(operation.c_str()));
             },
             [ops](const MeshRef& r, py::object value) {
                 GeometryLock lock(r.state.get());

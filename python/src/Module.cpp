@@ -6,6 +6,7 @@
 #include "Bindings.h"
 #include "ChannelNames.h"
 #include "Errors.h"
+#include "OperationArray.h"
 
 namespace py = pybind11;
 
@@ -25,6 +26,7 @@ PYBIND11_MODULE(quorvel, m) {
     m.attr("CHANNELS") = py::tuple(channels);
     m.attr("__version__") = QUORVEL_VERSION;
 
+    AddOperationArray(m);
     AddGeometry(m);
     AddMesh(m);
     AddFileFunctions(m);

@@ -3,6 +3,7 @@ tool's checks on the keywords, and nothing written when it fails."""
 
 import os
 
+import numpy as np
 import pytest
 
 import quorvel
@@ -11,6 +12,8 @@ import quorvel
 CONVERSIONS = [
     ("torus", "out.glb", {}, []),
     ("torus", "out.glb", {"tangents": True, "scale": 2.5}, ["--tangents", "--scale", "2.5"]),
+    ("torus", "out.glb", {"scale": np.float32(0.3)}, ["--scale", "0.3"]),
+    ("torus", "out.glb", {"scale": 3}, ["--scale", "3"]),
     ("cube", "out.obj", {"smooth_normals": True}, ["--smooth-normals"]),
     ("sphere", "out.ply", {"hard_normals": True, "tangents": True, "store_magnitudes": True},
      ["--hard-normals", "--tangents", "--store-magnitudes"]),
@@ -66,6 +69,7 @@ REFUSED = [
     ({"bogus": 1}, TypeError, "unexpected keyword argument 'bogus'"),
     ({"tangents": 1}, TypeError, "tangents is True or False"),
     ({"scale": True}, TypeError, "scale takes a value"),
+    ({"scale": [1.0]}, TypeError, "float"),
 ]
 
 

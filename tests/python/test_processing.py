@@ -16,6 +16,9 @@ OPERATIONS = {
     "hard": (lambda m: m.hard_normals(), ["--hard-normals"]),
     "tangents": (lambda m: m.tangent_basis(), ["--tangents"]),
     "magnitudes": (lambda m: m.tangent_basis(store_magnitudes=True), ["--tangents", "--store-magnitudes"]),
+    # The tangent channel's array runs the same operation when called.
+    "tangents()": (lambda m: m.tangents(), ["--tangents"]),
+    "tangents(magnitudes)": (lambda m: m.tangents(store_magnitudes=True), ["--tangents", "--store-magnitudes"]),
     "scale": (lambda m: m.scale(2.5), ["--scale", "2.5"]),
     "smooth then tangents": (lambda m: (m.smooth_normals(), m.tangent_basis()), ["--smooth-normals", "--tangents"]),
 }

@@ -10,7 +10,7 @@ import quorvel
 
 STUBS = pathlib.Path(quorvel.__file__).with_name("quorvel.pyi")
 # Names of the stubs alone: type aliases of signatures.
-STUB_ONLY = {"PathLike", "Progress", "annotations", "os", "np", "npt", "Callable", "Iterable", "Union"}
+STUB_ONLY = {"PathLike", "Progress", "annotations", "os", "np", "npt", "Any", "Callable", "Iterable", "Union"}
 
 
 def public(names):

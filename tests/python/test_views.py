@@ -112,3 +112,21 @@ def test_progress_callback_cannot_deadlock_on_its_own_geometry(samples):
     with pytest.raises(quorvel.Error, match="in use"):
         mesh.smooth_normals(progress=progress)
     assert seen and isinstance(seen[0][0], str) and isinstance(seen[0][1], int)
+
+
+def test_the_tangent_channel_is_also_its_operation(samples):
+    (mesh,) = quorvel.read(samples["torus"]).meshes
+    tangents = mesh.tangents
+    assert isinstance(tangents, np.ndarray) and isinstance(tangents, quorvel.OperationArray)
+    assert np.shares_memory(tangents, mesh.tangents) and tangents.flags.writeable
+    before = np.array(tangents)
+    assert tangents(store_magnitudes=True) == mesh.tangent_basis(store_magnitudes=True)
+    assert not np.array_equal(mesh.tangents, before)  # recomputed with magnitudes
+    # What numpy makes from it is plain data that runs nothing.
+    for derived in [tangents[:2], tangents * 2, np.asarray(tangents), tangents.sum(axis=0)]:
+        assert type(derived) is np.ndarray
+    assert type(tangents.sum()) is np.float32
+    with pytest.raises(TypeError):
+        tangents.copy()()
+    # Every other channel is a plain ndarray.
+    assert type(mesh.normals) is np.ndarray
