@@ -55,13 +55,14 @@ def _world_positions(mesh, matrix):
 
 def _triangles(mesh, mirrored):
     """Vertex and loop indices (T, 3) of the loop triangles; a mirroring
-    transform reverses their corner order so that they still face outwards."""
+    transform reverses their corner order (corners 1 and 2 swap places, as
+    the export run reverses faces) so that they still face outwards."""
     mesh.calc_loop_triangles()
     count = len(mesh.loop_triangles)
     vertices = _read(mesh.loop_triangles, "vertices", count, np.int32, 3)
     loops = _read(mesh.loop_triangles, "loops", count, np.int32, 3)
     if mirrored:
-        vertices, loops = vertices[:, ::-1], loops[:, ::-1]
+        vertices, loops = vertices[:, [0, 2, 1]], loops[:, [0, 2, 1]]
     return np.ascontiguousarray(vertices), np.ascontiguousarray(loops)
 
 
@@ -73,14 +74,23 @@ def _unit(v):
     return v
 
 
-def _normal_matrix(matrix):
-    """The inverse transpose of the matrix's 3x3 part (the part itself when
-    it cannot be inverted)."""
-    m3 = matrix[:3, :3]
-    try:
-        return np.linalg.inv(m3).T
-    except np.linalg.LinAlgError:
-        return m3
+def mirrors(matrix):
+    """Whether the matrix's 3x3 part has a negative determinant."""
+    m = matrix[:3, :3]
+    return float(np.dot(m[0], np.cross(m[1], m[2]))) < 0.0
+
+
+def normal_matrix(matrix):
+    """The transform of normals under the matrix, as the export run works it
+    out: the inverse transpose of the 3x3 part up to a positive factor (the
+    cofactors, scaled so that the largest is one and negated for a mirroring
+    matrix), in single precision. A matrix that flattens space still gives
+    normals a direction."""
+    m = matrix[:3, :3]
+    cofactors = np.stack([np.cross(m[(i + 1) % 3], m[(i + 2) % 3]) for i in range(3)])
+    largest = np.abs(cofactors).max()
+    factor = (-1.0 if mirrors(matrix) else 1.0) / (largest if largest > 0.0 else 1.0)
+    return (cofactors * factor).astype(np.float32)
 
 
 def corner_normals(mesh, loops, matrix):
@@ -88,8 +98,8 @@ def corner_normals(mesh, loops, matrix):
     unit length and fixed as the export run's normals are."""
     mesh.calc_normals_split()
     normals = _read(mesh.loops, "normal", len(mesh.loops), np.float32, 3)
-    world = _unit(normals[loops.ravel()].astype(np.float64) @ _normal_matrix(matrix).T)
-    return weld.fix_floats(axes.to_file(world).astype(np.float32))
+    world = normals[loops.ravel()] @ normal_matrix(matrix).T
+    return weld.fix_floats(_unit(axes.to_file(world).astype(np.float64)).astype(np.float32))
 
 
 def _corner_colors(mesh, vertices, loops):
@@ -115,6 +125,14 @@ def vertex_colors_argb(corner_colors, corner_vertices, count):
     mean = (sums / np.maximum(met, 1)[:, None]).astype(np.float32)
     channels = np.clip(np.trunc(mean.astype(np.float64) * 255.0), 0, 255).astype(np.uint32)
     return (np.uint32(0xFF000000) | (channels[:, 0] << 16) | (channels[:, 1] << 8) | channels[:, 2]).astype(np.uint32)
+
+
+def mixed_colors(corner_colors, corner_vertices):
+    """How many positions have corners of different colours."""
+    order = np.argsort(corner_vertices, kind="stable")
+    v, c = corner_vertices[order], corner_colors[order]
+    differs = (v[1:] == v[:-1]) & np.any(c[1:] != c[:-1], axis=1)
+    return len(np.unique(v[1:][differs]))
 
 
 def cage_faces(positions, vertices, cage_positions, cage_vertices):
@@ -177,7 +195,7 @@ def export_object(obj, depsgraph, geometry, options, log):
         if mesh is None:
             return False
         matrix = _matrix(evaluated.object)
-        mirrored = np.linalg.det(matrix[:3, :3]) < 0.0
+        mirrored = mirrors(matrix)
         vertices, loops = _triangles(mesh, mirrored)
         if len(vertices) == 0:
             log(f"The object {obj.name} has no faces, so it won't be exported.")
@@ -207,6 +225,12 @@ def export_object(obj, depsgraph, geometry, options, log):
                 log(f"The mesh {name} has no color attribute, so vcols won't be exported for this mesh.")
             else:
                 pm.vertex_colors = vertex_colors_argb(colors, vertices.ravel(), len(positions))
+                mixed = mixed_colors(colors, vertices.ravel())
+                if mixed:
+                    log(f"The mesh {name} has {mixed} "
+                        + ("vertex whose faces give it" if mixed == 1 else "vertices whose faces give them")
+                        + " different vertex colors; the file holds one color per vertex, so each gets the "
+                          "average of its faces' colors.")
 
         for channel, index in faces.items():
             setattr(pm, channel, index.astype(np.uint32))

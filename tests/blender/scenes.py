@@ -1,143 +1,144 @@
-"""Scenes built by the tests, and what Blender itself says about them."""
+"""The test scenes, made in Blender: one object for each kind of mesh data the
+converters must carry, all triangulated, with UVs and smooth or flat
+shading as named. Imported by the Blender test scripts."""
 
 import math
-import os
 
+import bmesh
 import bpy
-import numpy as np
+from mathutils import Euler, Matrix, Vector
 
 
-def oracle(variable, what):
-    """The path an environment variable names; without it the test skips,
-    or fails when CI is set."""
-    path = os.environ.get(variable)
-    if path and os.path.exists(path):
-        return path
-    import unittest
-    if os.environ.get("CI"):
-        raise AssertionError(f"{what} is missing ({variable}; CI is set, so this fails instead of skipping)")
-    raise unittest.SkipTest(f"{what} is missing ({variable})")
+def clear():
+    bpy.ops.wm.read_factory_settings(use_empty=True)
 
 
-def empty_scene():
-    for obj in list(bpy.data.objects):
-        bpy.data.objects.remove(obj)
-    for mesh in list(bpy.data.meshes):
-        bpy.data.meshes.remove(mesh)
-    for curve in list(bpy.data.curves):
-        bpy.data.curves.remove(curve)
+def _triangulate(obj):
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
+    bm.to_mesh(obj.data)
+    bm.free()
 
 
-def _named(name):
-    obj = bpy.context.active_object
+def _finish(obj, name, smooth, location=(0, 0, 0), rotation=(0, 0, 0), scale=(1, 1, 1)):
     obj.name = name
     obj.data.name = name
+    for polygon in obj.data.polygons:
+        polygon.use_smooth = smooth
+    _triangulate(obj)
+    obj.location = location
+    obj.rotation_euler = Euler([math.radians(a) for a in rotation])
+    obj.scale = scale
     return obj
 
 
-def _mirrored_uv_plane():
-    # Two quads side by side; the right one's UVs are the left one's mirrored.
-    mesh = bpy.data.meshes.new("MirroredPlane")
-    verts = [(x, y, 0.0) for y in (0.0, 1.0) for x in (0.0, 1.0, 2.0)]
-    mesh.from_pydata(verts, [], [(0, 1, 4, 3), (1, 2, 5, 4)])
-    layer = mesh.uv_layers.new(name="UVMap")
-    uv = [(0.1, 0.2), (0.9, 0.2), (0.9, 0.8), (0.1, 0.8), (0.9, 0.2), (0.1, 0.2), (0.1, 0.8), (0.9, 0.8)]
-    layer.data.foreach_set("uv", np.array(uv, np.float32).ravel())
-    obj = bpy.data.objects.new("MirroredPlane", mesh)
-    bpy.context.collection.objects.link(obj)
+def _active():
+    return bpy.context.view_layer.objects.active
+
+
+def flat_cube(name, **placement):
+    bpy.ops.mesh.primitive_cube_add(size=2)
+    return _finish(_active(), name, False, **placement)
+
+
+def smooth_sphere(name, **placement):
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=16, ring_count=8, radius=1, calc_uvs=True)
+    return _finish(_active(), name, True, **placement)
+
+
+def auto_smooth_cylinder(name, **placement):
+    """Smooth shading split at edges sharper than 30 degrees: the rims are
+    hard, the side smooth."""
+    bpy.ops.mesh.primitive_cylinder_add(vertices=12, radius=1, depth=2, calc_uvs=True)
+    obj = _finish(_active(), name, True, **placement)
+    obj.data.use_auto_smooth = True
+    obj.data.auto_smooth_angle = math.radians(30)
     return obj
 
 
-def _colors(obj, domain):
+def custom_normals(name, **placement):
+    """A bent grid whose corner normals are set by hand, tilted away from the
+    face normals."""
+    bpy.ops.mesh.primitive_grid_add(x_subdivisions=4, y_subdivisions=4, size=2, calc_uvs=True)
+    obj = _active()
+    for v in obj.data.vertices:
+        v.co.z = 0.2 * math.sin(2.0 * v.co.x) * math.cos(1.5 * v.co.y)
+    obj = _finish(obj, name, True, **placement)
     mesh = obj.data
-    attribute = mesh.color_attributes.new("Col", "BYTE_COLOR", domain)
-    count = len(attribute.data)
-    rng = np.random.default_rng(7)
-    values = np.ones((count, 4), np.float32)
-    values[:, :3] = rng.integers(0, 256, (count, 3)) / 255.0
-    attribute.data.foreach_set("color_srgb", values.ravel())
-    mesh.color_attributes.active_color = attribute
+    mesh.use_auto_smooth = True
+    normals = []
+    for loop in mesh.loops:
+        co = mesh.vertices[loop.vertex_index].co
+        normals.append(Vector((0.3 * co.x, -0.2 * co.y + 0.1 * (loop.index % 3), 1.0)).normalized())
+    mesh.normals_split_custom_set(normals)
+    return obj
 
 
-def build_scene():
-    """Every kind of object the export meets; returns the names that must be
-    exported, in order of creation."""
-    empty_scene()
-    ops = bpy.ops
-    ops.mesh.primitive_cube_add(location=(0, 0, 0))
-    _named("FlatCube")
-    ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12, location=(3, 0, 0))
-    _named("SmoothSphere")
-    ops.object.shade_smooth()
-    ops.mesh.primitive_cylinder_add(vertices=20, location=(6, 0, 0))
-    cylinder = _named("Cylinder")
-    ops.object.shade_smooth()
-    cylinder.data.use_auto_smooth = True
-    cylinder.data.auto_smooth_angle = math.radians(30)
-    ops.mesh.primitive_cylinder_add(vertices=12, location=(9, 0, 0))
-    custom = _named("CustomNormals")
-    ops.object.shade_smooth()
-    custom.data.use_auto_smooth = True
-    custom.modifiers.new("Weighted", "WEIGHTED_NORMAL")
-    ops.object.modifier_apply(modifier="Weighted")
-    _mirrored_uv_plane()
-    ops.mesh.primitive_ico_sphere_add(subdivisions=2, location=(0, 4, 0))
-    _colors(_named("Colored"), "POINT")
-    for i, (rotation, scale) in enumerate([((0.3, 0.0, 0.7), (1.0, 2.0, 0.5)),
-                                            ((1.1, 0.4, -0.2), (0.5, 0.5, 3.0)),
-                                            ((0.0, 2.0, 0.9), (-1.0, 1.5, 1.0))]):
-        ops.mesh.primitive_cube_add(location=(3 * i, -4, 1), rotation=rotation)
-        _named(f"Turned{i}").scale = scale
-        ops.object.shade_smooth()
-    ops.mesh.primitive_ico_sphere_add(subdivisions=2, location=(0, 8, 0))
-    _named("Body")
-    ops.mesh.primitive_ico_sphere_add(subdivisions=2, location=(0, 8, 0), scale=(1.2, 1.2, 1.2))
-    _named("Body_cage")
-    ops.mesh.primitive_ico_sphere_add(subdivisions=1, location=(4, 8, 0))
-    _named("Misfit")
-    ops.mesh.primitive_ico_sphere_add(subdivisions=2, location=(4, 8, 0))
-    _named("Misfit_cage")
-    ops.curve.primitive_bezier_circle_add(location=(0, 12, 0))
-    curve = _named("Ring")
-    curve.data.bevel_depth = 0.1
-    ops.object.empty_add(location=(0, 0, 5))
-    bpy.context.active_object.name = "Nothing"
-    return ["FlatCube", "SmoothSphere", "Cylinder", "CustomNormals", "MirroredPlane", "Colored",
-            "Turned0", "Turned1", "Turned2", "Body", "Misfit", "Ring"]
+def mirrored_uv_island(name, **placement):
+    """A grid whose right half has its UVs mirrored in u: the tangent frames
+    there are left-handed."""
+    bpy.ops.mesh.primitive_grid_add(x_subdivisions=4, y_subdivisions=2, size=2, calc_uvs=True)
+    obj = _finish(_active(), name, True, **placement)
+    mesh = obj.data
+    uv = mesh.uv_layers.active.data
+    for polygon in mesh.polygons:
+        if polygon.center.x > 0:
+            for index in polygon.loop_indices:
+                u, v = uv[index].uv
+                uv[index].uv = (1.5 - u, v)
+    return obj
 
 
-def read(collection, attribute, count, dtype, width):
-    out = np.empty(count * width, dtype)
-    collection.foreach_get(attribute, out)
-    return out.reshape(count, width)
+def painted_cube(name, **placement):
+    """A flat cube with each side painted its own colour (per corner, so
+    each corner position carries three colours)."""
+    obj = flat_cube(name, **placement)
+    mesh = obj.data
+    colours = mesh.color_attributes.new("Col", "BYTE_COLOR", "CORNER")
+    palette = [(1, 0, 0, 1), (0, 1, 0, 1), (0, 0, 1, 1), (1, 1, 0, 1), (0, 1, 1, 1), (1, 0, 1, 1)]
+    for polygon in mesh.polygons:
+        centre = polygon.center
+        axis = max(range(3), key=lambda i: abs(centre[i]))
+        side = 2 * axis + (1 if centre[axis] > 0 else 0)
+        for index in polygon.loop_indices:
+            colours.data[index].color = palette[side]
+    return obj
 
 
-class Corners:
-    """Blender's own data of an object's evaluated mesh at its loop-triangle
-    corners, in world space and Blender's axes (computed through mathutils)."""
-
-    def __init__(self, obj):
-        depsgraph = bpy.context.evaluated_depsgraph_get()
-        evaluated = obj.evaluated_get(depsgraph)
-        mesh = evaluated.to_mesh()
-        mesh.calc_loop_triangles()
-        mesh.calc_normals_split()
-        matrix = evaluated.matrix_world.copy()
-        normal_matrix = matrix.to_3x3().inverted().transposed()
-        self.mirrored = matrix.determinant() < 0
-        order = (2, 1, 0) if self.mirrored else (0, 1, 2)
-        loops = [t.loops[k] for t in mesh.loop_triangles for k in order]
-        verts = [t.vertices[k] for t in mesh.loop_triangles for k in order]
-        self.identity = matrix == matrix.Identity(4)
-        self.local = np.array([mesh.vertices[v].co for v in verts], np.float32)
-        self.positions = np.array([matrix @ mesh.vertices[v].co for v in verts], np.float64)
-        self.normals = np.array([(normal_matrix @ mesh.loops[k].normal).normalized() for k in loops], np.float64)
-        layer = mesh.uv_layers.active
-        self.uvs = np.array([layer.data[k].uv for k in loops], np.float32) if layer else None
-        self.triangles = len(mesh.loop_triangles)
-        self.vertices = len(mesh.vertices)
-        evaluated.to_mesh_clear()
+# Every object of the scene: maker, name, placement. The placements give
+# three objects rotations with non-uniform scales and one a mirror (scale -1
+# on one axis); the rest are only moved apart.
+SCENE = [
+    (flat_cube, "FlatCube", dict(location=(0, 0, 0))),
+    (smooth_sphere, "SmoothSphere", dict(location=(3, 0, 0))),
+    (auto_smooth_cylinder, "AutoSmoothCylinder", dict(location=(6, 0, 0))),
+    (custom_normals, "CustomNormals", dict(location=(9, 0, 0))),
+    (mirrored_uv_island, "MirroredUVIsland", dict(location=(12, 0, 0))),
+    (painted_cube, "PaintedColours", dict(location=(15, 0, 0))),
+    (smooth_sphere, "StretchedSphere", dict(location=(0, 4, 0), rotation=(30, 45, 60), scale=(1, 2.5, 0.5))),
+    (flat_cube, "StretchedCube", dict(location=(4, 4, 0), rotation=(-20, 10, 75), scale=(3, 1, 0.4))),
+    (auto_smooth_cylinder, "StretchedCylinder", dict(location=(8, 4, 0), rotation=(90, 0, 33), scale=(0.5, 0.7, 2))),
+    (smooth_sphere, "MirroredSphere", dict(location=(12, 4, 0), rotation=(0, 0, 20), scale=(-1, 1, 1))),
+]
 
 
-def to_file(v):
-    return np.stack((v[:, 0], v[:, 2], -v[:, 1]), axis=1)
+def make_scene():
+    """The whole scene in a fresh file; answers its objects by name."""
+    clear()
+    for maker, name, placement in SCENE:
+        maker(name, **placement)
+    bpy.context.view_layer.update()
+    return {obj.name: obj for obj in bpy.context.scene.objects}
+
+
+# Export to each format with the settings an artist uses by default.
+def export(path, kind):
+    if kind == "glb":
+        bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_colors=True, export_tangents=False)
+    elif kind == "fbx":
+        bpy.ops.export_scene.fbx(filepath=path, mesh_smooth_type="OFF")
+    elif kind == "obj":
+        bpy.ops.wm.obj_export(filepath=path, export_colors=True, export_materials=False)
+    else:
+        raise ValueError("unknown format " + kind)

@@ -9,7 +9,7 @@ import unittest
 import bpy
 import numpy as np
 
-import scenes
+import addon_scenes
 from io_mesh_sbm import exporting, operators
 from io_mesh_sbm.options import OPTIONS, PRESETS
 from io_mesh_sbm.sdk import quorvel
@@ -25,7 +25,7 @@ class ExportedScene(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
-        cls.expected = scenes.build_scene()
+        cls.expected = addon_scenes.build_scene()
         cls.path = os.path.join(cls.folder.name, "scene.sbm")
         cls.log = []
         exporting.export_file(bpy.context, cls.path, ALL_ON, False, cls.log.append)
@@ -41,16 +41,16 @@ class ExportedScene(unittest.TestCase):
     def test_corners_match_blender(self):
         for name, mesh in self.meshes.items():
             with self.subTest(name):
-                corners = scenes.Corners(bpy.data.objects[name])
+                corners = addon_scenes.Corners(bpy.data.objects[name])
                 faces = mesh.position_faces.ravel()
                 self.assertEqual(len(mesh.position_faces), corners.triangles)
                 positions = mesh.positions[faces]
                 if corners.identity:
-                    np.testing.assert_array_equal(positions, scenes.to_file(corners.local))
+                    np.testing.assert_array_equal(positions, addon_scenes.to_file(corners.local))
                 else:
-                    np.testing.assert_allclose(positions, scenes.to_file(corners.positions), atol=2e-6, rtol=1e-6)
+                    np.testing.assert_allclose(positions, addon_scenes.to_file(corners.positions), atol=2e-6, rtol=1e-6)
                 normals = mesh.normals[mesh.normal_faces.ravel()]
-                self.assertLess(np.abs(normals - scenes.to_file(corners.normals)).max(), 1.01e-4)
+                self.assertLess(np.abs(normals - addon_scenes.to_file(corners.normals)).max(), 1.01e-4)
                 if corners.uvs is not None:
                     np.testing.assert_array_equal(mesh.uvs[mesh.uv_faces.ravel()], corners.uvs)
 
@@ -71,7 +71,7 @@ class ExportedScene(unittest.TestCase):
                 n = mesh.normals[mesh.normal_faces].astype(np.float64).sum(axis=1)
                 facing = np.einsum("ij,ij->i", np.cross(p[:, 1] - p[:, 0], p[:, 2] - p[:, 0]), n)
                 self.assertTrue((facing > 0).all())
-        self.assertTrue(scenes.Corners(bpy.data.objects["Turned2"]).mirrored)
+        self.assertTrue(addon_scenes.Corners(bpy.data.objects["Turned2"]).mirrored)
 
     def test_tangents_are_the_calculators_on_the_same_triangles(self):
         for name, mesh in self.meshes.items():
@@ -89,9 +89,9 @@ class ExportedScene(unittest.TestCase):
         with_cage = {name for name, mesh in self.meshes.items() if len(mesh.cage_faces)}
         self.assertEqual(with_cage, {"Body"})
         body = self.meshes["Body"]
-        cage = scenes.Corners(bpy.data.objects["Body_cage"])
+        cage = addon_scenes.Corners(bpy.data.objects["Body_cage"])
         at = body.cage_faces["cage_positions"][:, :3].reshape(-1, 3)
-        np.testing.assert_allclose(at, scenes.to_file(cage.positions), atol=1e-5)
+        np.testing.assert_allclose(at, addon_scenes.to_file(cage.positions), atol=1e-5)
         extrusions = body.cage_faces["extrusions"][:, :3].ravel()
         np.testing.assert_allclose(extrusions, 0.2, rtol=1e-4)
         self.assertTrue(any("Misfit" in line and "cage" in line for line in self.log), self.log)
@@ -99,17 +99,18 @@ class ExportedScene(unittest.TestCase):
     def test_colors_one_per_position(self):
         mesh = self.meshes["Colored"]
         attribute = bpy.data.objects["Colored"].data.color_attributes["Col"]
-        srgb = scenes.read(attribute.data, "color_srgb", len(attribute.data), np.float32, 4)
+        srgb = addon_scenes.read(attribute.data, "color_srgb", len(attribute.data), np.float32, 4)
         b = np.rint(srgb * 255).astype(np.uint32)
         expected = 0xFF000000 | (b[:, 0] << 16) | (b[:, 1] << 8) | b[:, 2]
         np.testing.assert_array_equal(mesh.vertex_colors, expected)
         self.assertTrue(all(len(m.vertex_colors) == 0 for n, m in self.meshes.items() if n != "Colored"))
+        self.assertFalse(any("different vertex colors" in line for line in self.log), self.log)
 
 
 class ExportOptions(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        scenes.build_scene()
+        addon_scenes.build_scene()
         cls.folder = tempfile.TemporaryDirectory()
 
     @classmethod
@@ -160,6 +161,36 @@ class ExportOptions(unittest.TestCase):
             with open(os.path.join(folder, label + ".py"), encoding="utf-8") as text:
                 lines = set(text.read().splitlines())
             self.assertTrue({f"op.{k} = {v}" for k, v in values.items()} <= lines, label)
+
+    def test_corner_colors_are_averaged_with_a_report(self):
+        bpy.ops.mesh.primitive_cube_add(location=(20, 0, 0))
+        cube = bpy.context.active_object
+        cube.name = "Painted"
+        attribute = cube.data.color_attributes.new("Col", "FLOAT_COLOR", "CORNER")
+        corner = np.zeros((len(attribute.data), 4), np.float32)
+        corner[:, 3] = 1.0
+        corner[::2, 0] = 1.0  # every vertex meets red and black corners
+        attribute.data.foreach_set("color", corner.ravel())
+        cube.data.color_attributes.active_color = attribute
+        try:
+            bpy.ops.object.select_all(action="DESELECT")
+            cube.select_set(True)
+            path = os.path.join(self.folder.name, "painted.sbm")
+            log = []
+            exporting.export_file(bpy.context, path, dict(ALL_ON, export_cage=False), True, log.append)
+            (mesh,) = quorvel.read(path).meshes
+            mesh_loops = addon_scenes.read(cube.data.loops, "vertex_index", len(cube.data.loops), np.int32, 1)
+            mesh_loops = mesh_loops.ravel()
+            cube.data.calc_loop_triangles()
+            tri_loops = addon_scenes.read(cube.data.loop_triangles, "loops", len(cube.data.loop_triangles),
+                                          np.int32, 3).ravel()
+            red = np.bincount(mesh_loops[tri_loops], weights=corner[tri_loops, 0]) / np.bincount(
+                mesh_loops[tri_loops])
+            np.testing.assert_array_equal((mesh.vertex_colors >> 16) & 0xFF, np.trunc(red.astype(np.float32) * 255.0))
+            self.assertIn("The mesh Painted has 8 vertices whose faces give them different vertex colors; the file "
+                          "holds one color per vertex, so each gets the average of its faces' colors.", log)
+        finally:
+            bpy.data.objects.remove(cube)
 
     def test_selected_only(self):
         bpy.ops.object.select_all(action="DESELECT")

@@ -10,7 +10,7 @@ import unittest
 
 import bpy
 
-import scenes
+import addon_scenes
 from io_mesh_sbm import importing
 
 
@@ -59,7 +59,7 @@ class BrokenChannels(unittest.TestCase):
             path = os.path.join(folder, "broken.sbm")
             for change, expected, words in cases:
                 with self.subTest(change):
-                    scenes.empty_scene()
+                    addon_scenes.empty_scene()
                     mesh = dict(QUAD, name="Quad", **change)
                     with open(path, "wb") as out:
                         out.write(sbm_file(mesh, dict(QUAD, name="Other")))
@@ -78,7 +78,7 @@ class BrokenChannels(unittest.TestCase):
                         self.assertIn(words, lines[0])
 
     def test_broken_position_faces_leave_the_mesh_out(self):
-        scenes.empty_scene()
+        addon_scenes.empty_scene()
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "broken.sbm")
             with open(path, "wb") as out:
@@ -90,7 +90,7 @@ class BrokenChannels(unittest.TestCase):
 
 class HostileFiles(unittest.TestCase):
     def test_unreadable_files_report_and_add_nothing(self):
-        source = pathlib.Path(scenes.oracle("QUORVEL_SOURCE_DIR", "the source folder"))
+        source = pathlib.Path(addon_scenes.oracle("QUORVEL_SOURCE_DIR", "the source folder"))
         with tempfile.TemporaryDirectory() as folder:
             corpus = pathlib.Path(folder) / "corpus"
             subprocess.run(["bash", str(source / "fuzz" / "make_corpus.sh"), str(corpus)], check=True)
@@ -106,7 +106,7 @@ class HostileFiles(unittest.TestCase):
             target = pathlib.Path(folder) / "hostile.sbm"
             refused = 0
             for name, data in samples.items():
-                scenes.empty_scene()
+                addon_scenes.empty_scene()
                 if data is None:
                     target.unlink(missing_ok=True)
                 else:

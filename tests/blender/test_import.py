@@ -9,7 +9,7 @@ import unittest
 import bpy
 import numpy as np
 
-import scenes
+import addon_scenes
 from io_mesh_sbm import exporting
 from io_mesh_sbm.sdk import quorvel
 
@@ -19,17 +19,17 @@ def blender_corners(obj):
     UVs and sRGB colour bytes of an imported object."""
     mesh = obj.data
     mesh.calc_normals_split()
-    co = scenes.read(mesh.vertices, "co", len(mesh.vertices), np.float32, 3)
-    loops = scenes.read(mesh.loops, "vertex_index", len(mesh.loops), np.int32, 1).ravel()
-    normals = scenes.read(mesh.loops, "normal", len(mesh.loops), np.float32, 3)
+    co = addon_scenes.read(mesh.vertices, "co", len(mesh.vertices), np.float32, 3)
+    loops = addon_scenes.read(mesh.loops, "vertex_index", len(mesh.loops), np.int32, 1).ravel()
+    normals = addon_scenes.read(mesh.loops, "normal", len(mesh.loops), np.float32, 3)
     layer = mesh.uv_layers.active
-    uvs = scenes.read(layer.data, "uv", len(mesh.loops), np.float32, 2) if layer else None
+    uvs = addon_scenes.read(layer.data, "uv", len(mesh.loops), np.float32, 2) if layer else None
     attribute = mesh.color_attributes.active_color
     colors = None
     if attribute is not None:
-        srgb = scenes.read(attribute.data, "color_srgb", len(attribute.data), np.float32, 4)
+        srgb = addon_scenes.read(attribute.data, "color_srgb", len(attribute.data), np.float32, 4)
         colors = np.rint(srgb[:, :3] * 255).astype(np.uint32)
-    return scenes.to_file(co), loops, scenes.to_file(normals), uvs, colors
+    return addon_scenes.to_file(co), loops, addon_scenes.to_file(normals), uvs, colors
 
 
 def import_file(path):
@@ -48,7 +48,7 @@ class ImportMatchesTheFile(unittest.TestCase):
         cls.folder.cleanup()
 
     def check(self, path):
-        scenes.empty_scene()
+        addon_scenes.empty_scene()
         result, objects = import_file(path)
         self.assertEqual(result, {"FINISHED"})
         meshes = quorvel.read(path).meshes
@@ -77,7 +77,7 @@ class ImportMatchesTheFile(unittest.TestCase):
         return objects
 
     def test_files_of_the_sbm_tool(self):
-        tool = scenes.oracle("QUORVEL_SBM_TOOL", "the sbm tool")
+        tool = addon_scenes.oracle("QUORVEL_SBM_TOOL", "the sbm tool")
         for shape, options in [("cube", ["--size", "2", "--tangents", "--colors"]), ("sphere", ["--size", "10"]),
                                ("torus", ["--size", "8", "--colors"]), ("plane", ["--size", "3", "--no-normals"])]:
             with self.subTest(shape):
@@ -86,7 +86,7 @@ class ImportMatchesTheFile(unittest.TestCase):
                 self.check(path)
 
     def test_export_import_export(self):
-        scenes.build_scene()
+        addon_scenes.build_scene()
         options = {"export_uvs": True, "export_normals": True, "smooth_normals": False,
                    "export_tangents": True, "export_cage": False, "export_colors": True}
         first = os.path.join(self.folder.name, "first.sbm")

@@ -10,7 +10,7 @@ import zipfile
 
 import bpy
 
-import scenes
+import addon_scenes
 
 SCRIPT = """
 import sys, bpy
@@ -25,7 +25,7 @@ assert [m.name for m in io_mesh_sbm.sdk.quorvel.read(sys.argv[-1]).meshes] == ["
 
 class Installed(unittest.TestCase):
     def test_install_and_use_the_zip(self):
-        build = scenes.oracle("QUORVEL_BUILD_DIR", "the build folder")
+        build = addon_scenes.oracle("QUORVEL_BUILD_DIR", "the build folder")
         with tempfile.TemporaryDirectory() as folder:
             prefix = os.path.join(folder, "prefix")
             subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)

@@ -9,14 +9,14 @@ import unittest
 import bpy
 import numpy as np
 
-import scenes
+import addon_scenes
 from io_mesh_sbm import exporting
 from io_mesh_sbm.sdk import quorvel
 
 
 class TangentsAgainstBlender(unittest.TestCase):
     def test_report_the_difference(self):
-        scenes.build_scene()
+        addon_scenes.build_scene()
         options = {"export_uvs": True, "export_normals": True, "smooth_normals": False,
                    "export_tangents": True, "export_cage": False, "export_colors": False}
         with tempfile.TemporaryDirectory() as folder:
@@ -33,14 +33,14 @@ class TangentsAgainstBlender(unittest.TestCase):
                 continue
             evaluated = obj.evaluated_get(depsgraph)
             data = evaluated.to_mesh()
-            sizes = scenes.read(data.polygons, "loop_total", len(data.polygons), np.int32, 1)
+            sizes = addon_scenes.read(data.polygons, "loop_total", len(data.polygons), np.int32, 1)
             if sizes.max() > 4:  # Blender computes tangents of triangles and quads only
                 evaluated.to_mesh_clear()
                 continue
             data.calc_loop_triangles()
             data.calc_tangents()
-            loops = scenes.read(data.loop_triangles, "loops", len(data.loop_triangles), np.int32, 3).ravel()
-            theirs = scenes.read(data.loops, "tangent", len(data.loops), np.float32, 3)[loops]
+            loops = addon_scenes.read(data.loop_triangles, "loops", len(data.loop_triangles), np.int32, 3).ravel()
+            theirs = addon_scenes.read(data.loops, "tangent", len(data.loops), np.float32, 3)[loops]
             evaluated.to_mesh_clear()
             ours = mesh.tangents[mesh.tangent_faces.ravel()]
             ours = np.stack((ours[:, 0], -ours[:, 2], ours[:, 1]), axis=1)

@@ -5,6 +5,7 @@
 
 namespace scenefiles {
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // The process's data (what the limit counts) in bytes, or 0 when unknown.
@@ -20,6 +21,7 @@ std::uintmax_t DataNow() noexcept {
 }
 
 } // namespace
+#endif
 
 namespace {
 
