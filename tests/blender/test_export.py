@@ -184,9 +184,10 @@ class ExportOptions(unittest.TestCase):
             cube.data.calc_loop_triangles()
             tri_loops = addon_scenes.read(cube.data.loop_triangles, "loops", len(cube.data.loop_triangles),
                                           np.int32, 3).ravel()
-            red = np.bincount(mesh_loops[tri_loops], weights=corner[tri_loops, 0]) / np.bincount(
+            srgb = addon_scenes.read(attribute.data, "color_srgb", len(attribute.data), np.float32, 4)
+            red = np.bincount(mesh_loops[tri_loops], weights=srgb[tri_loops, 0]) / np.bincount(
                 mesh_loops[tri_loops])
-            np.testing.assert_array_equal((mesh.vertex_colors >> 16) & 0xFF, np.trunc(red.astype(np.float32) * 255.0))
+            np.testing.assert_array_equal((mesh.vertex_colors >> 16) & 0xFF, np.trunc(red.astype(np.float32).astype(np.float64) * 255.0))
             self.assertIn("The mesh Painted has 8 vertices whose faces give them different vertex colors; the file "
                           "holds one color per vertex, so each gets the average of its faces' colors.", log)
         finally:
