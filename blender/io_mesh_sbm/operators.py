@@ -144,7 +144,10 @@ class ImportSBM(bpy.types.Operator, ImportHelper):
             return {"CANCELLED"}
         finally:
             wm.progress_end()
-        return {"FINISHED"} if added else {"CANCELLED"}
+        if not added:
+            self.report({"WARNING"}, "No mesh of the file could be imported")
+            return {"CANCELLED"}
+        return {"FINISHED"}
 
 
 class OBJECT_PT_sbm_cage(bpy.types.Panel):

@@ -12,6 +12,7 @@ import bpy
 
 import addon_scenes
 from io_mesh_sbm import importing
+from io_mesh_sbm.sdk import quorvel
 
 
 def sbm_file(*meshes):
@@ -112,10 +113,17 @@ class HostileFiles(unittest.TestCase):
                 else:
                     target.write_bytes(data)
                 try:
+                    quorvel.read(str(target), ignore_tangents=True)
+                    reader_error = None
+                except quorvel.Error as error:
+                    reader_error = str(error)
+                try:
                     bpy.ops.import_mesh.sbm(filepath=str(target))
+                    self.assertIsNone(reader_error, name)
                 except RuntimeError as error:
-                    # The operator's error report, raised for a script caller.
-                    self.assertTrue(str(error).startswith("Error: "), name)
+                    # The operator's error report, raised for a script caller:
+                    # the reader's own text.
+                    self.assertEqual(str(error).strip(), f"Error: {reader_error}", name)
                     self.assertEqual(len(bpy.data.objects), 0, name)
                     refused += 1
             self.assertGreater(refused, 10)
