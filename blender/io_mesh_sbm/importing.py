@@ -122,14 +122,20 @@ def build_mesh(source, check):
 
 def set_custom_normals(mesh, source, faces):
     """The file's corner normals as the mesh's custom split normals."""
-    normal_faces = source.normal_faces if len(source.normal_faces) else source.position_faces
-    corner = axes.to_blender(source.normals[normal_faces.ravel()])
+    normal_faces = (source.normal_faces if len(source.normal_faces) else source.position_faces).ravel()
+    corners = faces.ravel()
     mesh.use_auto_smooth = True
     # Where every corner of a vertex has the same normal, Blender takes them
     # per vertex, which it reads several times faster than per corner.
+    index = np.zeros(len(mesh.vertices), normal_faces.dtype)
+    index[corners] = normal_faces
+    if np.array_equal(index[corners], normal_faces):
+        mesh.normals_split_custom_set_from_vertices(axes.to_blender(source.normals[index]))
+        return
+    corner = axes.to_blender(source.normals[normal_faces])
     per_vertex = np.zeros((len(mesh.vertices), 3), np.float32)
-    per_vertex[faces.ravel()] = corner
-    if np.array_equal(per_vertex[faces.ravel()], corner):
+    per_vertex[corners] = corner
+    if np.array_equal(per_vertex[corners], corner):
         mesh.normals_split_custom_set_from_vertices(per_vertex)
     else:
         mesh.normals_split_custom_set(corner)

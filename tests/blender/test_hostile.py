@@ -47,6 +47,7 @@ class BrokenChannels(unittest.TestCase):
         # (change to the quad, channels that reach Blender, words of the report)
         cases = [
             ({}, {"normals", "uvs", "colors"}, None),
+            ({"normals": [(0, 0, 1)] * 2, "normal_faces": [(0, 0, 0), (1, 1, 1)]}, {"normals", "uvs", "colors"}, None),
             ({"normal_faces": [(0, 0, 0), (0, 0, 1)]}, {"uvs", "colors"}, "normal faces name normal 1"),
             ({"normal_faces": [], "normals": [(0, 0, 1)] * 3}, {"uvs", "colors"}, "normals 3 without normal faces"),
             ({"normal_faces": [(0, 0, 0)]}, {"uvs", "colors"}, "normal faces 1, position faces 2"),
