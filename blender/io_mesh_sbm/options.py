@@ -1,5 +1,5 @@
-"""The export options: the six switches of the export dialog, the two presets
-and the rules by which some options depend on others. Every other part of the
+"""The export options: the six switches of the export dialog, its presets and
+the rules by which some options depend on others. Every other part of the
 add-on (operator properties, preset files, the drawn panel, the export run)
 walks these tables."""
 
@@ -26,15 +26,9 @@ OPTIONS = (
            "Write the active color attribute, one color per vertex", ()),
 )
 
-# The values each preset sets; the options a preset does not name keep theirs.
-PRESETS = {
-    "HIGH": ("High definition mesh", {
-        "export_normals": True, "export_uvs": False, "export_tangents": False,
-        "export_cage": False, "export_colors": False, "smooth_normals": False}),
-    "LOW": ("Low definition mesh", {
-        "export_tangents": True, "export_uvs": True, "export_normals": True,
-        "export_cage": True, "export_colors": False, "smooth_normals": False}),
-}
+# The presets: key -> (label, values of every option), the export dialog's
+# own, in the module the build writes beside this one.
+from .presets import PRESETS  # noqa: E402,F401
 
 
 def enabled(values, key):

@@ -147,7 +147,9 @@ class ExportOptions(unittest.TestCase):
                 self.assertEqual({k for k, v in found.items() if v}, expected)
 
     def test_preset_property_sets_the_options(self):
+        self.assertEqual(set(PRESETS), {"HIGH", "LOW"})
         for key, (label, values) in PRESETS.items():
+            self.assertEqual(set(values), {o.key for o in OPTIONS}, label)
             props = bpy.context.window_manager.operator_properties_last("export_mesh.sbm")
             props.preset = key
             for option, value in values.items():
