@@ -1,5 +1,6 @@
 // sbm convert IN OUT [options]: any scene file Assimp reads to SBM, or SBM to
-// glTF, OBJ, PLY, FBX or COLLADA; the direction follows the extensions.
+// glTF, OBJ, PLY or COLLADA; the direction follows the extensions.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "common/Messages.h"
 #include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
+#include "common/TerminalText.h"
 #include "convert/ConvertRun.h"
 #include "scenefiles/SceneFormats.h"
 
@@ -16,16 +18,6 @@ namespace sbm_tool {
 using namespace toolsupport;
 
 namespace {
-
-// The scene formats of the table, for the help text.
-std::string SceneFormatNames() {
-    std::string names;
-    for (const scenefiles::SceneFormat& format : scenefiles::WrittenFormats()) {
-        if (format.writer == scenefiles::Writer::kSbm) continue;
-        names += (names.empty() ? "" : ", ") + std::string(format.name);
-    }
-    return names;
-}
 
 int Run(ConvertRequest& request, const ToolState& state) {
     // Ctrl-C stops the reading, the operations and the writing; nothing is written then.
@@ -37,6 +29,7 @@ int Run(ConvertRequest& request, const ToolState& state) {
     callbacks.stoppable = &stoppable;
     callbacks.stopRequested = [&interrupt] { return interrupt.Requested(); };
     const ConvertOutcome outcome = Convert(request, callbacks);
+    for (const std::string& note : outcome.notes) std::fputs((TerminalText(note) + "\n").c_str(), stdout);
     for (const std::string& warning : outcome.warnings) PrintWarning(warning);
     switch (outcome.kind) {
     case ConvertOutcome::Kind::kDone:
@@ -57,7 +50,7 @@ void AddConvertCommand(CLI::App& app, ToolState& state) {
     auto request = std::make_shared<ConvertRequest>();
     CLI::App* command = app.add_subcommand(
         "convert", "Convert a scene file (OBJ, FBX, glTF, COLLADA, PLY, ... anything Assimp reads) to SBM, or an SBM "
-                   "file to " + SceneFormatNames() + "; the extensions give the direction");
+                   "file to " + scenefiles::FormatNames(false) + "; the extensions give the direction");
     request->AddArguments(*command);
     command->callback([request, &state] { state.status = Run(*request, state); });
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/NumberText.h"
 #include "convert/GeometryToScene.h"
 #include "convert/SceneToGeometry.h"
 #include "process/OperationTable.h"
@@ -21,6 +22,7 @@ ConvertRequest::ConvertRequest() : triangulate(MakeTriangulateOperation()) {
     operations.push_back(MakeScaleOperation());
     operations.push_back(MakeNormalsOperation());
     operations.push_back(MakeTangentsOperation());
+    tangents = operations.back().get();
 }
 
 ConvertRequest::~ConvertRequest() = default;
@@ -48,6 +50,7 @@ struct Run {
     ConvertRequest& request;
     const ConvertCallbacks& callbacks;
     std::vector<std::string>& warnings;
+    std::vector<std::string>& notes;
 
     bool StopRequested() const { return callbacks.stopRequested && callbacks.stopRequested(); }
 
@@ -63,11 +66,31 @@ struct Run {
         return error;
     }
 
+    // What the file says that the conversion does not take: tangents of its
+    // own (ours are computed only with --tangents) and the length of its unit.
+    void DescribeInput(const scenefiles::SceneFileReader& file) {
+        const aiScene& scene = file.Scene();
+        std::size_t withTangents = 0;
+        std::string first;
+        for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+            if (scene.mMeshes[m]->mTangents == nullptr) continue;
+            if (withTangents++ == 0) first = scene.mMeshes[m]->mName.C_Str();
+        }
+        if (withTangents > 0 && !request.tangents->Requested())
+            warnings.push_back(request.input + ": the tangents of mesh \"" + first + "\"" +
+                               (withTangents > 1 ? " and " + std::to_string(withTangents - 1) + " more" : std::string()) +
+                               " are not used; add --tangents to compute the tangent basis from the normals and UVs");
+        if (const auto centimetres = file.CentimetresPerUnit())
+            notes.push_back(request.input + ": 1 unit = " + NumberText(static_cast<float>(*centimetres)) +
+                            " cm (the file's unit scale); positions stay in the file's units, times --scale");
+    }
+
     std::string ToSbm() {
         scenefiles::SceneFileReader model, cage;
         std::string error = model.Read(request.input, callbacks.stoppable);
         if (error.empty() && !request.cage.empty()) error = cage.Read(request.cage, callbacks.stoppable);
         if (!error.empty()) return error;
+        DescribeInput(model);
         sbm_convert::SceneToGeometryOptions build;
         build.merge = request.merge;
         build.mergedName = std::filesystem::path(request.input).stem().string();
@@ -89,9 +112,10 @@ struct Run {
         if (!error.empty()) return request.input + ": " + error;
         geometry.ReleaseMeshes();
         if (scenes.cage)
-            error = scenefiles::WriteScene(*scenes.cage, cageFormat, request.cageOut, {}, callbacks.stoppable);
+            error = scenefiles::WriteScene(*scenes.cage, cageFormat, request.cageOut, {}, callbacks.stoppable, &warnings);
         if (error.empty())
-            error = scenefiles::WriteScene(*scenes.meshes, format, request.output, scenes.tangents, callbacks.stoppable);
+            error = scenefiles::WriteScene(*scenes.meshes, format, request.output, scenes.tangents, callbacks.stoppable,
+                                           &warnings);
         return error;
     }
 
@@ -125,6 +149,8 @@ ConvertOutcome Convert(ConvertRequest& request, const ConvertCallbacks& callback
     if (format == nullptr)
         return BadUsage("cannot tell the format of " + request.output + " from its extension; name it with --format (" +
                         scenefiles::FormatNames() + ")");
+    if (std::string refused = scenefiles::NotWritten(*format); !refused.empty())
+        return BadUsage("cannot write " + request.output + ": " + refused);
     const bool fromSbm = IsSbmPath(request.input);
     const bool toSbm = format->writer == scenefiles::Writer::kSbm;
     if (fromSbm == toSbm)
@@ -136,11 +162,13 @@ ConvertOutcome Convert(ConvertRequest& request, const ConvertCallbacks& callback
     if (!request.cageOut.empty()) {
         if (toSbm) return BadUsage("--cage-out belongs to conversions from SBM");
         if (const SceneFormat* own = scenefiles::FormatOfPath(request.cageOut); own != nullptr) cageFormat = own;
+        if (std::string refused = scenefiles::NotWritten(*cageFormat); !refused.empty())
+            return BadUsage("cannot write " + request.cageOut + ": " + refused);
         if (cageFormat->writer == scenefiles::Writer::kSbm)
             return BadUsage("the cage is written as a scene file, not as SBM");
     }
     ConvertOutcome outcome;
-    Run run{request, callbacks, outcome.warnings};
+    Run run{request, callbacks, outcome.warnings, outcome.notes};
     outcome.error = toSbm ? run.ToSbm() : run.FromSbm(*format, *cageFormat);
     if (!outcome.error.empty()) outcome.kind = ConvertOutcome::Kind::kFailed;
     return outcome;

@@ -32,6 +32,7 @@ struct ConvertRequest {
     // operations of `sbm process` that were asked for, in its order.
     std::unique_ptr<ProcessOperation> triangulate;
     std::vector<std::unique_ptr<ProcessOperation>> operations;
+    const ProcessOperation* tangents = nullptr; // the one of them that computes the tangent basis
 };
 
 struct ConvertOutcome {
@@ -39,6 +40,7 @@ struct ConvertOutcome {
     Kind kind = Kind::kDone;
     std::string error;                 // for kBadUsage and kFailed
     std::vector<std::string> warnings; // what was passed over, in order
+    std::vector<std::string> notes;    // what the input says of itself (its unit), for the user
 };
 
 // The callbacks of a run. display hears the reports of the steps that finish

@@ -20,17 +20,14 @@ std::uintmax_t DataNow() noexcept {
     return std::uintmax_t(kib) * 1024;
 }
 
-} // namespace
-#endif
-
-namespace {
-
+// Reads on several threads take turns: the cap is the process's.
 std::mutex& CapTurns() noexcept {
     static std::mutex turns;
     return turns;
 }
 
 } // namespace
+#endif
 
 HeapCap::HeapCap(std::uintmax_t fileSize) noexcept {
 #if !defined(__SANITIZE_ADDRESS__)

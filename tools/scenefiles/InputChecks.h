@@ -26,6 +26,7 @@ std::string CheckPlyHeader(const InputFile& file);      // PlyHeaderCheck.cpp
 std::string CheckOffHeader(const InputFile& file);      // OffHeaderCheck.cpp
 std::string CheckGltfNodes(const InputFile& file);      // GltfNodeCheck.cpp
 std::string CheckColladaLists(const InputFile& file);   // ColladaListCheck.cpp
+std::string CheckBlendFile(const InputFile& file);      // BlendFileCheck.cpp (no fault: a clearer answer)
 
 // All of them, in turn (InputChecks.cpp).
 std::string CheckBeforeReading(const InputFile& file);
