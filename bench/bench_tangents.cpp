@@ -1,5 +1,6 @@
 // The MikkTSpace tangent basis on a UV sphere of about 2 million triangles,
-// against the npm package mikktspace on the same mesh in the same run.
+// against the npm package mikktspace on the same mesh in the same run, and
+// the forms a user pays for: one call in a fresh process, and a small mesh.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_tangents
@@ -7,11 +8,20 @@
 //
 // BM_PackageGenerateTangents times only the package's generateTangents call
 // (measured inside node with process.hrtime); it is skipped when node or the
-// package (tests/mikk/oracle, `npm ci`) is missing. BM_CalculateTangentBasis
-// reports time_vs_package (the median of its times over the median of the
-// package's) and, from a count of
-// every allocation, peak_extra_vs_corner_array: the most memory the call held
-// beyond what the mesh held before it, over the size of the corner array.
+// package (tests/mikk/oracle, `npm ci`) is missing.
+// BM_CalculateTangentBasis: repeated calls on one mesh in one process (its
+// memory already mapped); reports time_vs_package (the median of its times
+// over the median of the package's) and, from a count of every allocation,
+// peak_extra_bytes_per_corner: the most memory the call held beyond what the
+// mesh held before it, per face corner.
+// BM_OneCallFreshProcess: what `sbm process --tangents` pays. Each sample is
+// a child process (this program again, `--one-call`) that builds the sphere
+// and times the first call on it; fresh_vs_repeated is the median of those
+// times over BM_CalculateTangentBasis's median.
+// BM_SmallMesh/<threads>: a sphere of 4 000 triangles, median of many calls;
+// the run with several threads reports vs_one_thread.
+// The thread count is OMP_NUM_THREADS (else every hardware thread) except in
+// BM_SmallMesh, which sets it for its calls.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -27,9 +37,9 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "processing/mikktspace/CornerArrays.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostString.h"
@@ -42,22 +52,23 @@ using namespace QuorvelC_SDK_106;
 namespace {
 
 constexpr uint32 kStacks = 1000, kSlices = 1000; // 2 000 000 triangles
+constexpr uint32 kSmallStacks = 40, kSmallSlices = 50; // 4 000 triangles
 
 // Positions on the unit sphere with normal = position and (u, v) from the
 // angles; the seam column and the pole rows repeat positions.
-void MakeSphere(IPolyMesh& mesh) {
+void MakeSphere(IPolyMesh& mesh, uint32 stacks, uint32 slices) {
     const float pi = 3.14159265f;
-    for (uint32 i = 0; i <= kStacks; ++i)
-        for (uint32 j = 0; j <= kSlices; ++j) {
-            const float theta = pi * float(i) / float(kStacks), phi = 2.0f * pi * float(j % kSlices) / float(kSlices);
+    for (uint32 i = 0; i <= stacks; ++i)
+        for (uint32 j = 0; j <= slices; ++j) {
+            const float theta = pi * float(i) / float(stacks), phi = 2.0f * pi * float(j % slices) / float(slices);
             const Vector p(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
             mesh.AddPosition(p);
             mesh.AddNormal(p);
-            mesh.AddUV(Vector2(float(j) / float(kSlices), 1.0f - float(i) / float(kStacks)));
+            mesh.AddUV(Vector2(float(j) / float(slices), 1.0f - float(i) / float(stacks)));
         }
-    auto at = [](uint32 i, uint32 j) { return i * (kSlices + 1) + j; };
-    for (uint32 i = 0; i < kStacks; ++i)
-        for (uint32 j = 0; j < kSlices; ++j) {
+    auto at = [slices](uint32 i, uint32 j) { return i * (slices + 1) + j; };
+    for (uint32 i = 0; i < stacks; ++i)
+        for (uint32 j = 0; j < slices; ++j) {
             const uint32 tri[2][3] = {{at(i, j), at(i + 1, j), at(i + 1, j + 1)},
                                       {at(i, j), at(i + 1, j + 1), at(i, j + 1)}};
             for (const auto& t : tri) {
@@ -74,7 +85,7 @@ void MakeSphere(IPolyMesh& mesh) {
 struct Sphere {
     HostGeometry geometry{nullptr, L"bench"};
     IPolyMesh* mesh = geometry.AddPolyMesh();
-    Sphere() { MakeSphere(*mesh); }
+    Sphere(uint32 stacks = kStacks, uint32 slices = kSlices) { MakeSphere(*mesh, stacks, slices); }
 };
 
 Sphere& TheSphere() {
@@ -83,6 +94,7 @@ Sphere& TheSphere() {
 }
 
 double g_packageSeconds = 0.0;
+double g_repeatedSeconds = 0.0;
 
 std::string OracleFolder() { return std::string(QUORVEL_SOURCE_DIR) + "/tests/mikk/oracle"; }
 
@@ -179,7 +191,7 @@ void BM_CalculateTangentBasis(benchmark::State& state) {
     HeapCount::ResetPeak();
     calc.CalculateTangentBasis(&mesh, false, &error, nullptr);
     const double extra = double(HeapCount::Peak() - before);
-    const double cornerArray = double(mesh.GetNumPositionFaces()) * 3.0 * sizeof(mikktspace::CornerEntry);
+    const double corners = double(mesh.GetNumPositionFaces()) * 3.0;
     if (!error.IsEmpty()) {
         state.SkipWithError(error.GetUTF8());
         return;
@@ -193,12 +205,119 @@ void BM_CalculateTangentBasis(benchmark::State& state) {
         times.push_back(s);
     }
     const double ours = Median(times);
+    g_repeatedSeconds = ours;
     if (g_packageSeconds > 0) state.counters["time_vs_package"] = ours / g_packageSeconds;
-    state.counters["peak_extra_vs_corner_array"] = extra / cornerArray;
+    state.counters["peak_extra_bytes_per_corner"] = extra / corners;
     state.counters["triangles"] = double(mesh.GetNumPositionFaces());
 }
 BENCHMARK(BM_CalculateTangentBasis)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
+// The child's side of BM_OneCallFreshProcess: builds the sphere, times one
+// call on it and prints the seconds.
+int OneCall() {
+    Sphere sphere;
+    CMIKK_TangentBasisCalculator calc(nullptr);
+    HostString error;
+    const auto start = std::chrono::steady_clock::now();
+    calc.CalculateTangentBasis(sphere.mesh, false, &error, nullptr);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!error.IsEmpty()) {
+        std::fprintf(stderr, "%s\n", error.GetUTF8());
+        return 1;
+    }
+    std::printf("%.9f\n", s);
+    return 0;
+}
+
+void BM_OneCallFreshProcess(benchmark::State& state) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        state.SkipWithError("cannot find this program");
+        return;
+    }
+    self[n] = '\0';
+    std::string cmd = "'";
+    cmd.append(self, static_cast<std::size_t>(n));
+    cmd.append("' --one-call");
+    std::vector<double> times;
+    for (auto _ : state) {
+        std::FILE* child = popen(cmd.c_str(), "r");
+        double s = -1;
+        if (child == nullptr || std::fscanf(child, "%lf", &s) != 1 || pclose(child) != 0 || s < 0) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        state.SetIterationTime(s);
+        times.push_back(s);
+    }
+    if (times.empty()) return;
+    if (g_repeatedSeconds > 0) state.counters["fresh_vs_repeated"] = Median(times) / g_repeatedSeconds;
+    state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
+}
+BENCHMARK(BM_OneCallFreshProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Sets OMP_NUM_THREADS for the scope's life.
+class ThreadCount {
+public:
+    explicit ThreadCount(int n) {
+        if (const char* old = std::getenv("OMP_NUM_THREADS")) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv("OMP_NUM_THREADS", std::to_string(n).c_str(), 1);
+    }
+    ~ThreadCount() {
+        if (had_)
+            setenv("OMP_NUM_THREADS", old_.c_str(), 1);
+        else
+            unsetenv("OMP_NUM_THREADS");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+double g_smallOneThread = 0.0;
+
+void BM_SmallMesh(benchmark::State& state) {
+    static Sphere small(kSmallStacks, kSmallSlices);
+    const int threads = static_cast<int>(state.range(0));
+    ThreadCount setting(threads);
+    CMIKK_TangentBasisCalculator calc(nullptr);
+    HostString error;
+    calc.CalculateTangentBasis(small.mesh, false, &error, nullptr);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        calc.CalculateTangentBasis(small.mesh, false, &error, nullptr);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        times.push_back(s);
+    }
+    if (!error.IsEmpty()) state.SkipWithError(error.GetUTF8());
+    const double median = Median(times);
+    if (threads == 1)
+        g_smallOneThread = median;
+    else if (g_smallOneThread > 0)
+        state.counters["vs_one_thread"] = median / g_smallOneThread;
+    state.counters["triangles"] = double(small.mesh->GetNumPositionFaces());
+}
+BENCHMARK(BM_SmallMesh)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--one-call") == 0) return OneCall();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
