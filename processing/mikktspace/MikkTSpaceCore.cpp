@@ -94,40 +94,53 @@ inline V3 Normalized(const V3& v) { return Scale(1.0f / Length(v), v); }
 // v minus its component along n (n is used as given, not renormalised).
 inline V3 Project(const V3& v, const V3& n) { return Sub(v, Scale(Dot(n, v), n)); }
 
-// Corner data addressed by slot.
+// Corner data addressed by slot, directly or through an index per slot.
 class Corners {
 public:
     explicit Corners(const FlatCorners& f)
         : pos_(static_cast<const unsigned char*>(f.position)), posStride_(f.positionStride),
-          nrm_(static_cast<const unsigned char*>(f.normal)), nrmStride_(f.normalStride),
-          uv_(static_cast<const unsigned char*>(f.texcoord)), uvStride_(f.texcoordStride) {}
+          posIndex_(f.positionIndex), nrm_(static_cast<const unsigned char*>(f.normal)),
+          nrmStride_(f.normalStride), nrmIndex_(f.normalIndex), uv_(static_cast<const unsigned char*>(f.texcoord)),
+          uvStride_(f.texcoordStride), uvIndex_(f.texcoordIndex) {}
 
-    V3 Position(int s) const { return Load3(pos_ + static_cast<std::size_t>(s) * posStride_); }
+    V3 Position(int s) const { return Load3(pos_ + Element(posIndex_, s) * posStride_); }
     // Asks the cache for slot s's values ahead of their use.
     void Prefetch(int s) const {
-        __builtin_prefetch(pos_ + static_cast<std::size_t>(s) * posStride_);
-        __builtin_prefetch(nrm_ + static_cast<std::size_t>(s) * nrmStride_);
-        __builtin_prefetch(uv_ + static_cast<std::size_t>(s) * uvStride_);
+        __builtin_prefetch(pos_ + Element(posIndex_, s) * posStride_);
+        __builtin_prefetch(nrm_ + Element(nrmIndex_, s) * nrmStride_);
+        __builtin_prefetch(uv_ + Element(uvIndex_, s) * uvStride_);
     }
-    V3 Normal(int s) const { return Load3(nrm_ + static_cast<std::size_t>(s) * nrmStride_); }
+    // Asks the cache for the index entries of slot s.
+    void PrefetchIndices(int s) const {
+        if (posIndex_ != nullptr) __builtin_prefetch(posIndex_ + s);
+        if (nrmIndex_ != nullptr && nrmIndex_ != posIndex_) __builtin_prefetch(nrmIndex_ + s);
+        if (uvIndex_ != nullptr && uvIndex_ != posIndex_) __builtin_prefetch(uvIndex_ + s);
+    }
+    V3 Normal(int s) const { return Load3(nrm_ + Element(nrmIndex_, s) * nrmStride_); }
     // The third texture component is 1, as in the published algorithm; it only
     // ever enters differences and equality tests.
     V3 TexCoord(int s) const {
-        const float* p = reinterpret_cast<const float*>(uv_ + static_cast<std::size_t>(s) * uvStride_);
+        const float* p = reinterpret_cast<const float*>(uv_ + Element(uvIndex_, s) * uvStride_);
         return {p[0], p[1], 1.0f};
     }
 
 private:
+    static std::size_t Element(const std::uint32_t* index, int s) {
+        return index != nullptr ? static_cast<std::size_t>(index[s]) : static_cast<std::size_t>(s);
+    }
     static V3 Load3(const unsigned char* b) {
         const float* p = reinterpret_cast<const float*>(b);
         return {p[0], p[1], p[2]};
     }
     const unsigned char* pos_;
     std::size_t posStride_;
+    const std::uint32_t* posIndex_;
     const unsigned char* nrm_;
     std::size_t nrmStride_;
+    const std::uint32_t* nrmIndex_;
     const unsigned char* uv_;
     std::size_t uvStride_;
+    const std::uint32_t* uvIndex_;
 };
 
 // Faces are told apart by tspaceOffset: every face that gives triangles takes
@@ -149,14 +162,13 @@ struct Group {
     bool orientPreserving;
 };
 
-// One corner's tangent space, laid out as the result room of FlatCorners.
+// One corner's tangent space.
 struct TSpace {
     V3 os{1.0f, 0.0f, 0.0f};
     V3 ot{0.0f, 1.0f, 0.0f};
     float magS = 1.0f;
     float magT = 1.0f;
 };
-static_assert(sizeof(TSpace) == 8 * sizeof(float), "TSpace must match the result room layout");
 
 // The results per slot: the tangent space records, in the source's room or in
 // a buffer of our own, and a state byte per slot giving how many triangle
@@ -169,43 +181,65 @@ public:
         const std::size_t n = static_cast<std::size_t>(slots);
         state_ = state;
         std::memset(state_, 0, n);
-        if (flat.tspace != nullptr) {
-            base_ = static_cast<unsigned char*>(flat.tspace);
-            stride_ = flat.tspaceStride;
+        if (flat.tangent != nullptr) {
+            tangent_ = reinterpret_cast<unsigned char*>(flat.tangent);
+            bitangent_ = reinterpret_cast<unsigned char*>(flat.bitangent);
+            magnitudes_ = reinterpret_cast<unsigned char*>(flat.magnitudes);
+            tangentStride_ = flat.tangentStride;
+            bitangentStride_ = flat.bitangentStride;
+            magnitudeStride_ = flat.magnitudeStride;
         } else {
             own_.Allocate(n * 8);
-            base_ = reinterpret_cast<unsigned char*>(own_.Data());
-            stride_ = sizeof(TSpace);
+            tangent_ = reinterpret_cast<unsigned char*>(own_.Data());
+            bitangent_ = tangent_ + 3 * sizeof(float);
+            magnitudes_ = tangent_ + 6 * sizeof(float);
+            tangentStride_ = bitangentStride_ = magnitudeStride_ = 8 * sizeof(float);
         }
     }
     int Writes(int s) const { return state_[static_cast<std::size_t>(s)] & 3; }
     bool Orient(int s) const { return (state_[static_cast<std::size_t>(s)] & 4) != 0; }
     TSpace Get(int s) const {
         TSpace t;
-        if (Writes(s) != 0) std::memcpy(&t, Record(s), sizeof t);
+        if (Writes(s) != 0) Load(s, t);
         return t;
     }
     void Put(int s, const TSpace& t, int writes, bool orient) {
-        std::memcpy(Record(s), &t, sizeof t);
+        Save(s, t);
         state_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(writes | (orient ? 4 : 0));
     }
     // Leaves slot s's final values in its record: the defaults when nothing
     // was written to it.
     void Settle(int s) {
-        if (Writes(s) == 0) {
-            const TSpace defaults;
-            std::memcpy(Record(s), &defaults, sizeof defaults);
-        }
+        if (Writes(s) == 0) Save(s, TSpace{});
     }
     void Copy(int dst, int src) {
-        if (Writes(src) != 0) std::memcpy(Record(dst), Record(src), sizeof(TSpace));
+        if (Writes(src) != 0) {
+            TSpace t;
+            Load(src, t);
+            Save(dst, t);
+        }
         state_[static_cast<std::size_t>(dst)] = state_[static_cast<std::size_t>(src)];
     }
 
 private:
-    unsigned char* Record(int s) const { return base_ + static_cast<std::size_t>(s) * stride_; }
-    unsigned char* base_ = nullptr;
-    std::size_t stride_ = 0;
+    void Load(int s, TSpace& t) const {
+        const auto at = static_cast<std::size_t>(s);
+        std::memcpy(&t.os, tangent_ + at * tangentStride_, sizeof t.os);
+        std::memcpy(&t.ot, bitangent_ + at * bitangentStride_, sizeof t.ot);
+        std::memcpy(&t.magS, magnitudes_ + at * magnitudeStride_, sizeof(float));
+        std::memcpy(&t.magT, magnitudes_ + at * magnitudeStride_ + sizeof(float), sizeof(float));
+    }
+    void Save(int s, const TSpace& t) {
+        const auto at = static_cast<std::size_t>(s);
+        std::memcpy(tangent_ + at * tangentStride_, &t.os, sizeof t.os);
+        std::memcpy(bitangent_ + at * bitangentStride_, &t.ot, sizeof t.ot);
+        std::memcpy(magnitudes_ + at * magnitudeStride_, &t.magS, sizeof(float));
+        std::memcpy(magnitudes_ + at * magnitudeStride_ + sizeof(float), &t.magT, sizeof(float));
+    }
+    unsigned char* tangent_ = nullptr;
+    unsigned char* bitangent_ = nullptr;
+    unsigned char* magnitudes_ = nullptr;
+    std::size_t tangentStride_ = 0, bitangentStride_ = 0, magnitudeStride_ = 0;
     Buffer<float> own_;
     std::uint8_t* state_ = nullptr;
 };
@@ -502,9 +536,12 @@ private:
                 const int begin = cellStart[static_cast<std::size_t>(k)];
                 const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
                 if (count < 2) continue;
-                // The cell's corners lie far apart: fetch ahead.
+                // The cell's corners lie far apart: fetch ahead, their index
+                // entries first and their values once those are in.
                 constexpr int kAhead = 16;
                 for (int e = 0; e < count; ++e) {
+                    if (e + 2 * kAhead < count)
+                        c_.PrefetchIndices(slotOf[static_cast<std::size_t>(begin + e + 2 * kAhead)]);
                     if (e + kAhead < count) c_.Prefetch(slotOf[static_cast<std::size_t>(begin + e + kAhead)]);
                     const int i = table[static_cast<std::size_t>(begin + e)];
                     const int slot = slotOf[static_cast<std::size_t>(begin + e)];
@@ -1330,7 +1367,7 @@ private:
         members_ = nullptr;
         spareA_.Free(); // spareB_ still holds the result state
         std::vector<Group>().swap(groups_);
-        if (flat_.tspace != nullptr && flat_.orientation != nullptr) {
+        if (flat_.tangent != nullptr && flat_.orientation != nullptr) {
             // The results stay where they are; no source call is needed.
             const int parts = Parts(slotCount_);
             RunParts(parts, threads_, [&](int p) {
