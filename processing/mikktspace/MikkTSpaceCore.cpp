@@ -515,23 +515,27 @@ private:
             }
         });
 
-        // Cells share no entry. Threads take the next run of neighbouring
+        // Cells share no entry. Each part takes the next run of neighbouring
         // cells until none is left (neighbouring cells write to neighbouring
-        // entries, which one thread then writes alone).
+        // entries, which one thread then writes alone); a part that finds
+        // none left ends at once.
         constexpr int kCellRun = 8;
         std::atomic<int> nextRun{0};
-        const int workers = std::min(parts, threads_);
-        RunParts(workers, workers, [&](int) {
-            std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
-            std::vector<WeldCorner> cell(static_cast<std::size_t>(largest));
-            WeldScratch room{std::vector<int>(static_cast<std::size_t>(largest)),
-                             std::vector<int>(static_cast<std::size_t>(largest)),
-                             {}};
+        RunParts(parts, threads_, [&](int) {
+            std::vector<WeldVertex> scratch;
+            std::vector<WeldCorner> cell;
+            WeldScratch room;
             for (int k = 0, end = 0;; ++k) {
                 if (k == end) {
                     k = nextRun.fetch_add(kCellRun, std::memory_order_relaxed);
                     if (k >= kGridCells) break;
                     end = std::min(kGridCells, k + kCellRun);
+                    if (cell.empty()) {
+                        scratch.resize(static_cast<std::size_t>(largest));
+                        cell.resize(static_cast<std::size_t>(largest));
+                        room.notBelow.resize(static_cast<std::size_t>(largest));
+                        room.below.resize(static_cast<std::size_t>(largest));
+                    }
                 }
                 const int begin = cellStart[static_cast<std::size_t>(k)];
                 const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
