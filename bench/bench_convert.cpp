@@ -21,11 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "convert/ConvertFormats.h"
+#include "scenefiles/SceneFormats.h"
 #include "convert/GeometryToScene.h"
-#include "convert/SceneReader.h"
+#include "scenefiles/SceneFileReader.h"
 #include "convert/SceneToGeometry.h"
-#include "convert/SceneWriter.h"
+#include "scenefiles/SceneWriter.h"
 #include "generate/Shapes.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
@@ -59,7 +59,7 @@ public:
         std::vector<std::string> warnings;
         if (!sbm_convert::GeometryToScene(geometry, false, scenes, warnings).empty()) std::abort();
         for (const char* format : {"obj", "glb"}) {
-            const std::string error = sbm_convert::WriteScene(*scenes.meshes, *sbm_convert::FindOutputFormat(format),
+            const std::string error = scenefiles::WriteScene(*scenes.meshes, *scenefiles::FindFormat(format),
                                                               Path(format), {}, nullptr);
             if (!error.empty()) std::abort();
         }
@@ -82,7 +82,7 @@ void BM_ConvertToSbm(benchmark::State& state, const char* format) {
     std::vector<double> ratios, reads, ours, mikk, build, triangulate, write;
     for (auto _ : state) {
         auto start = Clock::now();
-        sbm_convert::SceneReader reader;
+        scenefiles::SceneFileReader reader;
         if (!reader.Read(inputs.Path(format), nullptr).empty()) state.SkipWithError("cannot read the input");
         reads.push_back(Seconds(start));
 

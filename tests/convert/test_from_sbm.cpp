@@ -8,6 +8,8 @@
 #include <vector>
 #include <tuple>
 
+#include <regex>
+
 #include "ConvertFixture.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostString.h"
@@ -76,7 +78,7 @@ TEST_F(FromSbm, EveryFormatOfTheTableIsWrittenWithItsCompanionsOnly) {
         const char* output;
         const char* listing; // the folder afterwards
     } cases[] = {
-        {"out.glb", "mesh.sbm out.glb"},       {"out.gltf", "mesh.sbm out.bin out.gltf"},
+        {"out.glb", "mesh.sbm out.glb"},       {"out.gltf", "mesh.sbm out-*.bin out.gltf"},
         {"out.obj", "mesh.sbm out.obj"}, {"out.ply", "mesh.sbm out.ply"},
         {"out.fbx", "mesh.sbm out.fbx"},       {"out.dae", "mesh.sbm out.dae"},
         {"out.model --format glb", "mesh.sbm out.model"},
@@ -85,7 +87,8 @@ TEST_F(FromSbm, EveryFormatOfTheTableIsWrittenWithItsCompanionsOnly) {
     const auto geometry = ReadSbm("mesh.sbm");
     for (const auto& c : cases) {
         ASSERT_EQ(Sbm(std::string("convert mesh.sbm ") + c.output), 0) << c.output << messages;
-        EXPECT_EQ(Listing(), c.listing);
+        // A buffer's name carries the tag of the write that made it.
+        EXPECT_EQ(std::regex_replace(Listing(), std::regex("-[A-Za-z0-9]{6}\\.bin"), "-*.bin"), c.listing);
         std::string written = std::string(c.output).substr(0, std::string(c.output).find(' '));
         if (written == "out.model") { // the reader goes by the extension
             std::filesystem::rename(At(written), At("out.glb"));

@@ -42,15 +42,12 @@ TEST_F(HostileInput, BrokenFilesFailClearlyAndLeaveTheOutputAlone) {
         {"garbage.dae", "out.sbm", "garbage.dae"},
         {"missing.obj", "out.sbm", "missing.obj"},
     };
-#if !defined(__SANITIZE_ADDRESS__)
-    // Its header asks for billions of vertices; the tool's heap cap for the
-    // reading stops it at once (the sanitizer's allocator needs no cap).
+    // Its header asks for billions of vertices: refused before Assimp sees it.
     std::filesystem::copy_file(std::string(ASSIMP_MODELS_DIR) + "/invalid/OutOfMemory.off", At("huge.off"));
     Write("out.sbm", "old");
     EXPECT_EQ(Sbm("convert huge.off out.sbm"), 1) << messages;
-    EXPECT_NE(messages.find("more memory than it can fill"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("the OFF header declares"), std::string::npos) << messages;
     std::filesystem::remove(At("huge.off"));
-#endif
     for (const auto& c : cases) {
         Write(c.output, "old");
         const std::string before = Listing();
@@ -101,11 +98,6 @@ TEST_F(HostileInput, AssimpsBrokenTestModelsNeverCrashTheTool) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string extension = entry.path().extension().string();
             if (extension == ".bin" || extension == ".txt" || extension == ".png") continue;
-#if defined(__SANITIZE_ADDRESS__)
-            // Without the tool's heap cap (off under the sanitizer) this one
-            // takes gigabytes: its header asks for billions of vertices.
-            if (entry.path().filename() == "OutOfMemory.off") continue;
-#endif
             const int status = Sbm("convert '" + entry.path().string() + "' out.sbm");
             EXPECT_TRUE(status == 0 || status == 1) << entry.path() << " gave " << status << ": " << messages;
             if (status == 0) {

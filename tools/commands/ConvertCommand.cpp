@@ -10,11 +10,11 @@
 #include "common/Messages.h"
 #include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
-#include "convert/ConvertFormats.h"
+#include "scenefiles/SceneFormats.h"
 #include "convert/GeometryToScene.h"
-#include "convert/SceneReader.h"
+#include "scenefiles/SceneFileReader.h"
 #include "convert/SceneToGeometry.h"
-#include "convert/SceneWriter.h"
+#include "scenefiles/SceneWriter.h"
 #include "process/OperationTable.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/SbmFiles.h"
@@ -23,7 +23,7 @@
 namespace sbm_tool {
 
 using namespace QuorvelC_SDK_106;
-using sbm_convert::OutputFormat;
+using scenefiles::SceneFormat;
 
 namespace {
 
@@ -43,15 +43,15 @@ struct ConvertOptions {
 };
 
 bool IsSbmPath(const std::string& path) {
-    const OutputFormat* format = sbm_convert::OutputFormatOfPath(path);
-    return format != nullptr && format->writer == sbm_convert::Writer::kSbm;
+    const SceneFormat* format = scenefiles::FormatOfPath(path);
+    return format != nullptr && format->writer == scenefiles::Writer::kSbm;
 }
 
 // The scene formats of the table, for the help text.
 std::string SceneFormatNames() {
     std::string names;
-    for (const OutputFormat& format : sbm_convert::OutputFormats()) {
-        if (format.writer == sbm_convert::Writer::kSbm) continue;
+    for (const SceneFormat& format : scenefiles::WrittenFormats()) {
+        if (format.writer == scenefiles::Writer::kSbm) continue;
         names += (names.empty() ? "" : ", ") + std::string(format.name);
     }
     return names;
@@ -84,7 +84,7 @@ std::wstring WideName(const std::string& path) {
 
 std::string ToSbm(ConvertOptions& options, IProgressCallback* display, IProgressCallback* stoppable,
                   const InterruptWatch& interrupt) {
-    sbm_convert::SceneReader model, cage;
+    scenefiles::SceneFileReader model, cage;
     std::string error = model.Read(options.input, stoppable);
     if (error.empty() && !options.cage.empty()) error = cage.Read(options.cage, stoppable);
     if (!error.empty()) return error;
@@ -101,7 +101,7 @@ std::string ToSbm(ConvertOptions& options, IProgressCallback* display, IProgress
     return error.empty() || error == "Aborted by user" ? error : options.input + ": " + error;
 }
 
-std::string FromSbm(ConvertOptions& options, const OutputFormat& format, const OutputFormat& cageFormat,
+std::string FromSbm(ConvertOptions& options, const SceneFormat& format, const SceneFormat& cageFormat,
                     IProgressCallback* display, IProgressCallback* stoppable, const InterruptWatch& interrupt) {
     HostGeometry geometry(nullptr, WideName(options.input).c_str());
     std::string error = ReadSbmFile(options.input, geometry, display);
@@ -113,22 +113,22 @@ std::string FromSbm(ConvertOptions& options, const OutputFormat& format, const O
     PrintWarnings(warnings);
     if (!error.empty()) return options.input + ": " + error;
     geometry.ReleaseMeshes();
-    if (scenes.cage) error = sbm_convert::WriteScene(*scenes.cage, cageFormat, options.cageOut, {}, stoppable);
-    if (error.empty()) error = sbm_convert::WriteScene(*scenes.meshes, format, options.output, scenes.tangents, stoppable);
+    if (scenes.cage) error = scenefiles::WriteScene(*scenes.cage, cageFormat, options.cageOut, {}, stoppable);
+    if (error.empty()) error = scenefiles::WriteScene(*scenes.meshes, format, options.output, scenes.tangents, stoppable);
     return error;
 }
 
 int Run(ConvertOptions& options, const ToolState& state) {
     // Usage first: which way, which formats, which options belong to it.
-    const OutputFormat* format = options.format.empty() ? sbm_convert::OutputFormatOfPath(options.output)
-                                                        : sbm_convert::FindOutputFormat(options.format);
+    const SceneFormat* format = options.format.empty() ? scenefiles::FormatOfPath(options.output)
+                                                        : scenefiles::FindFormat(options.format);
     if (format == nullptr) {
         PrintError("cannot tell the format of " + options.output + " from its extension; name it with --format (" +
-                   sbm_convert::OutputFormatNames() + ")");
+                   scenefiles::FormatNames() + ")");
         return kBadUsage;
     }
     const bool fromSbm = IsSbmPath(options.input);
-    const bool toSbm = format->writer == sbm_convert::Writer::kSbm;
+    const bool toSbm = format->writer == scenefiles::Writer::kSbm;
     if (fromSbm == toSbm) {
         PrintError(fromSbm ? "both files are SBM files; sbm process changes an SBM file"
                            : "one of the two files must be an SBM file");
@@ -138,14 +138,14 @@ int Run(ConvertOptions& options, const ToolState& state) {
         PrintError("--merge and --cage belong to conversions to SBM");
         return kBadUsage;
     }
-    const OutputFormat* cageFormat = format;
+    const SceneFormat* cageFormat = format;
     if (!options.cageOut.empty()) {
         if (toSbm) {
             PrintError("--cage-out belongs to conversions from SBM");
             return kBadUsage;
         }
-        if (const OutputFormat* own = sbm_convert::OutputFormatOfPath(options.cageOut); own != nullptr) cageFormat = own;
-        if (cageFormat->writer == sbm_convert::Writer::kSbm) {
+        if (const SceneFormat* own = scenefiles::FormatOfPath(options.cageOut); own != nullptr) cageFormat = own;
+        if (cageFormat->writer == scenefiles::Writer::kSbm) {
             PrintError("the cage is written as a scene file, not as SBM");
             return kBadUsage;
         }
@@ -175,9 +175,9 @@ void AddConvertCommand(CLI::App& app, ToolState& state) {
     command->add_option("--format", options->format, "Format of the output where its extension does not tell")
         ->type_name("NAME")
         ->check([](const std::string& name) {
-            return sbm_convert::FindOutputFormat(name) != nullptr
+            return scenefiles::FindFormat(name) != nullptr
                        ? std::string()
-                       : "unknown format " + name + " (known: " + sbm_convert::OutputFormatNames() + ")";
+                       : "unknown format " + name + " (known: " + scenefiles::FormatNames() + ")";
         });
     command->add_option("--cage", options->cage, "Scene file of the same meshes and faces whose positions are the cage")
         ->type_name("FILE");

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "convert/ExactWelder.h"
+#include "scenefiles/ExactWelder.h"
 #include "quorvel/sdk/IPolyMesh.h"
 #include "quorvel/sdk/Utils.h"
 
@@ -181,7 +181,7 @@ std::string GeometryToScene(const IGeometry& geometry, bool withCage, ExportScen
         for (uint32 f = 0; f < faces; ++f)
             if (mesh->GetPositionFace(f)->IsQuad()) return "mesh \"" + name + "\" still has quads";
 
-        ExactWelder<Corner> corners(std::size_t(faces) * 3 / 2);
+        scenefiles::ExactWelder<Corner> corners(std::size_t(faces) * 3 / 2);
         b.triangles.reserve(std::size_t(faces) * 3);
         for (uint32 f = 0; f < faces; ++f) {
             for (unsigned k = 0; k < 3; ++k) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ExactWelder.h"
+#include "scenefiles/ExactWelder.h"
 #include "convert/MeshInstances.h"
 #include "quorvel/sdk/IPolyMesh.h"
 
@@ -25,8 +25,8 @@ public:
     // polygon of n corners (points and lines give none).
     static std::size_t FacesOf(const aiMesh& mesh) noexcept;
 
-    // Adds the faces of `instance`. With a cage, which must have the same
-    // faces and vertex count, every face also gets its cage corners. Returns
+    // Adds the faces of `instance`. With a cage, which must match it (see
+    // CageMismatch), every face also gets its cage corners. Returns
     // the error text, "" on success; after a failure the builder is not used.
     std::string Add(const MeshInstance& instance, const MeshInstance* cage);
 
@@ -51,9 +51,9 @@ private:
         unsigned count = 0;
     };
 
-    ExactWelder<QuorvelC_SDK_106::Vector> positions;
-    ExactWelder<QuorvelC_SDK_106::Vector> normals;
-    ExactWelder<QuorvelC_SDK_106::Vector2> uvs;
+    scenefiles::ExactWelder<QuorvelC_SDK_106::Vector> positions;
+    scenefiles::ExactWelder<QuorvelC_SDK_106::Vector> normals;
+    scenefiles::ExactWelder<QuorvelC_SDK_106::Vector2> uvs;
     std::vector<ColorSum> colors; // by position
     QuorvelC_SDK_106::IPolyMesh& target;
     std::size_t faces = 0;

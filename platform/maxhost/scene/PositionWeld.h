@@ -10,8 +10,8 @@
 namespace maxscene {
 
 // File positions welded into host vertices: exactly equal positions (after
-// the axis change; 0 and -0 are equal) become one vertex, numbered in order
-// of first appearance.
+// the axis change, compared by their bits: 0 and -0 differ) become one vertex,
+// numbered in order of first appearance.
 struct WeldedPositions {
     std::vector<Point3> verts;       // host vertices
     std::vector<std::uint32_t> of;   // host vertex of each file position

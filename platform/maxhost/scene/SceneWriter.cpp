@@ -5,44 +5,22 @@
 #include <memory>
 #include <vector>
 
-#include <assimp/Exporter.hpp>
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
-#include "AtomicOutput.h"
 #include "AxisConversion.h"
 #include "MeshExtraction.h"
-#include "SingleMeshScene.h"
 #include "maxscene/AssimpScene.h"
 #include "maxscene/SceneFiles.h"
 #include "max/Scene.h"
 #include "max/TriObject.h"
 #include "quorvel/sdk/Utils.h"
+#include "scenefiles/SceneFormats.h"
+#include "scenefiles/SceneWriter.h"
 
 namespace maxscene {
 
 namespace {
-
-// The formats written, by file extension; a PLY file holds one mesh, so the
-// scene goes into it as one mesh in world space.
-struct WriteFormat {
-    const char* extension;
-    const char* exporterId;
-    bool oneMesh;
-};
-constexpr WriteFormat kWriteFormats[] = {
-    {"obj", "obj", false},  {"gltf", "gltf2", false}, {"glb", "glb2", false},
-    {"ply", "ply", true},  {"fbx", "fbxa", false},   {"dae", "collada", false},
-};
-
-const WriteFormat* FormatOf(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const WriteFormat& f : kWriteFormats)
-        if (ext == f.extension) return &f;
-    return nullptr;
-}
 
 aiString FileName(const MCHAR* name) {
     try {
@@ -108,7 +86,8 @@ struct Builder {
 
 std::vector<std::string> WritableSceneExtensions() {
     std::vector<std::string> out;
-    for (const WriteFormat& f : kWriteFormats) out.emplace_back(f.extension);
+    for (const scenefiles::SceneFormat& f : scenefiles::WrittenFormats())
+        if (f.writer != scenefiles::Writer::kSbm) out.emplace_back(f.name);
     return out;
 }
 
@@ -127,30 +106,19 @@ std::unique_ptr<aiScene> MakeFileScene(maxhost::Scene& scene) {
     return out;
 }
 
-std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene) {
+std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene, QuorvelC_SDK_106::IProgressCallback* progress) {
     try {
-        const WriteFormat* format = FormatOf(path);
-        if (format == nullptr) {
-            std::string known;
-            for (const WriteFormat& f : kWriteFormats) {
-                if (!known.empty()) known += ", ";
-                known += f.extension;
-            }
-            return path + ": cannot write this kind of file (known: " + known + ")";
-        }
+        const scenefiles::SceneFormat* format = scenefiles::FormatOfPath(path);
+        if (format == nullptr || format->writer == scenefiles::Writer::kSbm)
+            return "cannot write " + path + ": not a kind of scene file the host writes (known: " +
+                   scenefiles::FormatNames(false) + ")";
         std::unique_ptr<aiScene> file = MakeFileScene(scene);
-        if (!file) return path + ": the scene holds no mesh to write";
-        if (format->oneMesh) file = SingleMeshScene(*file);
-        return WriteAtomically(path, [&](const std::string& scratch) -> std::string {
-            Assimp::Exporter exporter;
-            if (exporter.Export(file.get(), format->exporterId, scratch) != AI_SUCCESS)
-                return path + ": " + exporter.GetErrorString();
-            return "";
-        });
+        if (!file) return "cannot write " + path + ": the scene holds no mesh to write";
+        return scenefiles::WriteScene(*file, *format, path, {}, progress);
     } catch (const std::bad_alloc&) {
-        return path + ": out of memory";
+        return "cannot write " + path + ": not enough memory";
     } catch (const std::exception& e) {
-        return path + ": " + e.what();
+        return "cannot write " + path + ": " + e.what();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "quorvel/sdk/IProgressCallback.h"
+
 namespace maxhost { class Scene; }
 
 namespace maxscene {
@@ -25,7 +27,10 @@ namespace maxscene {
 // Reads `path` into `scene` (adding to what it holds). Answers "" on success,
 // else the error text; a file that cannot be read (or holds no mesh) adds
 // nothing.
-std::string ReadSceneFile(const std::string& path, maxhost::Scene& scene);
+// A progress callback (may be null) hears how far the reading is; answering
+// false stops it with "Aborted by user".
+std::string ReadSceneFile(const std::string& path, maxhost::Scene& scene,
+                          QuorvelC_SDK_106::IProgressCallback* progress = nullptr);
 
 // Writes every node of `scene` whose object converts to a triangle mesh to
 // `path`, in the format its extension names (WritableSceneExtensions):
@@ -35,7 +40,10 @@ std::string ReadSceneFile(const std::string& path, maxhost::Scene& scene);
 // material or buffer file) is written beside the target under a temporary
 // name and renamed into place, so an existing file is replaced only by a
 // complete one. Answers "" on success, else the error text.
-std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene);
+// A progress callback that answers false stops it with "Aborted by user" and
+// nothing changes on disk.
+std::string WriteSceneFile(const std::string& path, maxhost::Scene& scene,
+                           QuorvelC_SDK_106::IProgressCallback* progress = nullptr);
 
 // The file extensions WriteSceneFile knows (lower case, without the dot).
 std::vector<std::string> WritableSceneExtensions();

@@ -1,6 +1,8 @@
-#include "convert/GltfTangents.h"
+#include "GltfTangents.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace sbm_convert {
+namespace scenefiles {
 
 namespace {
 
@@ -24,11 +26,16 @@ bool ReadAll(const std::string& path, Bytes& bytes) {
     return !in.bad() && in.is_open();
 }
 
-bool WriteAll(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+// "" or the system's reason the file could not be written.
+std::string WriteAll(const std::string& path, const Bytes& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return std::strerror(errno);
+    errno = 0;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    int error = ok ? 0 : (errno != 0 ? errno : EIO);
+    if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    return error == 0 ? "" : std::strerror(error);
 }
 
 std::uint32_t Word(const Bytes& bytes, std::size_t at) {
@@ -74,12 +81,12 @@ std::string Patch(json& document, Bytes& bin, const std::vector<std::vector<floa
 
 std::string PatchBinary(const std::string& path, const std::vector<std::vector<float>>& tangents) {
     Bytes file;
-    if (!ReadAll(path, file) || file.size() < 28 || Word(file, 0) != kGlbMagic) return "cannot read back " + path;
+    if (!ReadAll(path, file) || file.size() < 28 || Word(file, 0) != kGlbMagic) return "the written file cannot be read back";
     const std::size_t jsonLength = Word(file, 12);
-    if (Word(file, 16) != kJsonChunk || 20 + jsonLength + 8 > file.size()) return "cannot read back " + path;
+    if (Word(file, 16) != kJsonChunk || 20 + jsonLength + 8 > file.size()) return "the written file cannot be read back";
     const std::size_t binAt = 20 + jsonLength;
     const std::size_t binLength = Word(file, binAt);
-    if (Word(file, binAt + 4) != kBinChunk || binAt + 8 + binLength > file.size()) return "cannot read back " + path;
+    if (Word(file, binAt + 4) != kBinChunk || binAt + 8 + binLength > file.size()) return "the written file cannot be read back";
     json document = json::parse(file.begin() + 20, file.begin() + 20 + jsonLength);
     Bytes bin(file.begin() + binAt + 8, file.begin() + binAt + 8 + binLength);
     if (std::string error = Patch(document, bin, tangents); !error.empty()) return error;
@@ -97,21 +104,22 @@ std::string PatchBinary(const std::string& path, const std::vector<std::vector<f
     PutWord(out, static_cast<std::uint32_t>(bin.size()));
     PutWord(out, kBinChunk);
     out.insert(out.end(), bin.begin(), bin.end());
-    return WriteAll(path, out) ? "" : "cannot write " + path;
+    return WriteAll(path, out);
 }
 
 std::string PatchJson(const std::string& path, const std::vector<std::vector<float>>& tangents) {
     Bytes file;
-    if (!ReadAll(path, file)) return "cannot read back " + path;
+    if (!ReadAll(path, file)) return "the written file cannot be read back";
     json document = json::parse(file.begin(), file.end());
     const std::string uri = document["buffers"][0]["uri"].get<std::string>();
     if (uri.rfind("data:", 0) == 0 || uri.find('/') != std::string::npos) return "the written glTF file has no buffer file beside it";
     const std::string binPath = (std::filesystem::path(path).parent_path() / uri).string();
     Bytes bin;
-    if (!ReadAll(binPath, bin)) return "cannot read back " + binPath;
+    if (!ReadAll(binPath, bin)) return "the written buffer cannot be read back";
     if (std::string error = Patch(document, bin, tangents); !error.empty()) return error;
     const std::string text = document.dump(2);
-    return WriteAll(binPath, bin) && WriteAll(path, Bytes(text.begin(), text.end())) ? "" : "cannot write " + path;
+    if (std::string error = WriteAll(binPath, bin); !error.empty()) return error;
+    return WriteAll(path, Bytes(text.begin(), text.end()));
 }
 
 } // namespace
@@ -123,8 +131,8 @@ std::string AddGltfTangents(const std::string& path, TangentPatch kind, const st
     try {
         return kind == TangentPatch::kGltfBinary ? PatchBinary(path, tangents) : PatchJson(path, tangents);
     } catch (const std::exception& e) { // the exporter's own file, but still: no crash on surprises
-        return "cannot add tangents to " + path + ": " + e.what();
+        return std::string("the tangents cannot be added: ") + e.what();
     }
 }
 
-} // namespace sbm_convert
+} // namespace scenefiles

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace sbm_convert {
+namespace scenefiles {
 
 // Gives every distinct value (compared by its bits, so -0 and +0 differ and
 // a NaN equals the same NaN) one index, in the order of first appearance.
@@ -80,4 +80,4 @@ private:
     std::vector<Value> values;
 };
 
-} // namespace sbm_convert
+} // namespace scenefiles

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sbm_convert {
+namespace scenefiles {
 
 // What has to happen to a written file so that it carries the tangent basis
 // the scene exporter leaves out.
@@ -14,25 +14,27 @@ enum class TangentPatch { kNone, kGltfJson, kGltfBinary };
 // OBJ text (Assimp's exporter normalises normals again and turns -0 into +0).
 enum class Writer { kSbm, kAssimp, kObj };
 
-// One format `sbm convert` writes. Reading takes every format Assimp reads.
-struct OutputFormat {
+// One format the programs write. Reading takes every format Assimp reads.
+struct SceneFormat {
     std::string_view name;        // the --format value and the file extension
     Writer writer;
     std::string_view exporterId;  // Assimp's exporter, for Writer::kAssimp
     std::string_view description;
     TangentPatch tangentPatch;
+    bool oneMesh;                 // the file holds one mesh: the scene goes in merged, in world space
 };
 
-// Every output format, SBM first.
-const std::vector<OutputFormat>& OutputFormats();
+// Every written format, SBM first.
+const std::vector<SceneFormat>& WrittenFormats();
 
 // The format named (case-insensitive), or null.
-const OutputFormat* FindOutputFormat(std::string_view name);
+const SceneFormat* FindFormat(std::string_view name);
 
 // The format of a path's extension, or null.
-const OutputFormat* OutputFormatOfPath(const std::string& path);
+const SceneFormat* FormatOfPath(const std::string& path);
 
-// "sbm, glb, gltf, ..." for messages and help.
-std::string OutputFormatNames();
+// "sbm, glb, gltf, ..." for messages and help; without SBM when scene files
+// only are meant.
+std::string FormatNames(bool withSbm = true);
 
-} // namespace sbm_convert
+} // namespace scenefiles

@@ -1,6 +1,7 @@
-#include "convert/ObjWriter.h"
+#include "scenefiles/ObjWriter.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -9,9 +10,9 @@
 
 #include <assimp/fast_atof.h>
 
-#include "convert/ExactWelder.h"
+#include "scenefiles/ExactWelder.h"
 
-namespace sbm_convert {
+namespace scenefiles {
 
 namespace {
 
@@ -84,16 +85,22 @@ public:
         Put('\n');
     }
     bool Flush() {
-        ok = ok && std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();
+        if (ok && std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size()) {
+            ok = false;
+            error = errno != 0 ? errno : EIO;
+        }
         buffer.clear();
         return ok;
     }
+    // The first write's errno, 0 while all went well.
+    int Error() const noexcept { return error; }
 
 private:
     static constexpr std::size_t kFlush = 1 << 16;
     std::FILE* file;
     std::vector<char> buffer;
     bool ok = true;
+    int error = 0;
 };
 
 void WriteMesh(const aiMesh& mesh, Text& out, std::size_t (&base)[3]) {
@@ -143,14 +150,17 @@ void WriteMesh(const aiMesh& mesh, Text& out, std::size_t (&base)[3]) {
 } // namespace
 
 std::string WriteObj(const aiScene& scene, const std::string& path) {
+    errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) return "cannot write " + path;
+    if (!file) return std::strerror(errno);
     Text out(file.get());
-    out.Put("# written by sbm convert\n");
+    out.Put("# written by the Quorvel scene writer\n");
     std::size_t base[3] = {0, 0, 0}; // positions, UVs and normals written so far
     for (unsigned m = 0; m < scene.mNumMeshes; ++m) WriteMesh(*scene.mMeshes[m], out, base);
-    const bool ok = out.Flush();
-    return ok && std::fflush(file.get()) == 0 ? "" : "cannot write " + path;
+    if (!out.Flush()) return std::strerror(out.Error());
+    errno = 0;
+    if (std::fflush(file.get()) != 0) return std::strerror(errno != 0 ? errno : EIO);
+    return "";
 }
 
-} // namespace sbm_convert
+} // namespace scenefiles

@@ -1,0 +1,61 @@
+// COLLADA: Assimp's reader loops without end, growing memory, on an index
+// list (<p>, <v>, <vcount>, <h>) that holds anything but numbers; it also
+// walks nested nodes recursively.
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "InputChecks.h"
+
+namespace scenefiles {
+
+namespace {
+
+bool IsIndexList(std::string_view name) { return name == "p" || name == "v" || name == "vcount" || name == "h"; }
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' || c == '.';
+}
+
+} // namespace
+
+std::string CheckColladaLists(const InputFile& file) {
+    const bool named = file.extension == "dae";
+    if (!named && file.head.find("<COLLADA") == std::string_view::npos) return "";
+    std::ifstream in(file.path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t depth = 0;
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at)) {
+        ++at;
+        if (at >= text.size()) break;
+        if (text.compare(at, 3, "!--") == 0) { // a comment
+            at = text.find("-->", at);
+            if (at == std::string::npos) break;
+            continue;
+        }
+        if (text.compare(at, 8, "![CDATA[") == 0) {
+            at = text.find("]]>", at);
+            if (at == std::string::npos) break;
+            continue;
+        }
+        if (text[at] == '?' || text[at] == '!') continue; // declarations
+        if (text[at] == '/') {
+            if (depth > 0) --depth;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && IsNameChar(text[end])) ++end;
+        const std::string_view name(text.data() + at, end - at);
+        const std::size_t close = text.find('>', end);
+        if (close == std::string::npos) break;
+        if (text[close - 1] == '/') continue; // an empty element
+        if (++depth > 2 * kMaxNodeDepth) return "the COLLADA file nests elements more than " + std::to_string(2 * kMaxNodeDepth) + " deep";
+        if (!IsIndexList(name)) continue;
+        for (std::size_t c = close + 1; c < text.size() && text[c] != '<'; ++c)
+            if (!std::isdigit(static_cast<unsigned char>(text[c])) && !std::isspace(static_cast<unsigned char>(text[c])))
+                return "the COLLADA index list <" + std::string(name) + "> holds something other than numbers";
+    }
+    return "";
+}
+
+} // namespace scenefiles

@@ -1,0 +1,61 @@
+// OFF: Assimp's reader sizes its arrays from the counts of the header before
+// it reads a vertex, so a few bytes can ask for billions of them.
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "InputChecks.h"
+
+namespace scenefiles {
+
+namespace {
+
+// The OFF keyword and its prefixes (texture, colour, normal, four dimensions).
+bool IsOffKeyword(std::string_view word) {
+    while (!word.empty() && (word.front() == 'S' || word.front() == 'T' || word.front() == 'C' || word.front() == 'N' ||
+                             word.front() == '4'))
+        word.remove_prefix(1);
+    return word == "OFF";
+}
+
+} // namespace
+
+std::string CheckOffHeader(const InputFile& file) {
+    std::string_view rest = file.head;
+    const auto skipSpace = [&] {
+        for (;;) {
+            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+            if (rest.empty() || rest.front() != '#') return;
+            const std::size_t eol = rest.find('\n');
+            rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol);
+        }
+    };
+    const auto word = [&] {
+        skipSpace();
+        std::size_t n = 0;
+        while (n < rest.size() && !std::isspace(static_cast<unsigned char>(rest[n]))) ++n;
+        const std::string_view w = rest.substr(0, n);
+        rest.remove_prefix(n);
+        return w;
+    };
+    const std::string_view keyword = word();
+    if (!IsOffKeyword(keyword) && file.extension != "off") return "";
+    std::string_view first = IsOffKeyword(keyword) ? word() : keyword;
+    const std::string_view second = word();
+    std::uintmax_t total = 0;
+    for (std::string_view count : {first, second}) {
+        std::uintmax_t value = 0;
+        for (char c : count) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return ""; // not counts: the reader judges it
+            value = value > (UINTMAX_MAX - 9) / 10 ? UINTMAX_MAX : value * 10 + std::uintmax_t(c - '0');
+        }
+        total = value > UINTMAX_MAX - total ? UINTMAX_MAX : total + value;
+    }
+    // Each vertex and each face takes at least two bytes of text.
+    if (total > file.size / 2)
+        return "the OFF header declares " + std::string(first) + " vertices and " + std::string(second) +
+               " faces, more than the file's " + std::to_string(file.size) + " bytes can hold";
+    return "";
+}
+
+} // namespace scenefiles

@@ -1,0 +1,76 @@
+// PLY: Assimp's reader runs past a header that never ends (and crashes), and
+// spins for ever on a header whose elements have no data after it; its
+// arrays are sized from the header's counts.
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "InputChecks.h"
+
+namespace scenefiles {
+
+namespace {
+
+// The bytes one value of a binary property type takes, or 0 for no type.
+unsigned TypeSize(const std::string& type) {
+    static const struct {
+        const char* name;
+        unsigned size;
+    } kTypes[] = {{"char", 1},   {"uchar", 1},  {"int8", 1},   {"uint8", 1},   {"short", 2},   {"ushort", 2},
+                  {"int16", 2},  {"uint16", 2}, {"int", 4},    {"uint", 4},    {"int32", 4},   {"uint32", 4},
+                  {"float", 4},  {"float32", 4}, {"double", 8}, {"float64", 8}};
+    for (const auto& t : kTypes)
+        if (type == t.name) return t.size;
+    return 0;
+}
+
+} // namespace
+
+std::string CheckPlyHeader(const InputFile& file) {
+    if (file.head.substr(0, 3) != "ply") return "";
+    const std::size_t end = file.head.find("end_header");
+    if (end == std::string_view::npos) return "the PLY header does not end (no end_header in its first 64 KiB)";
+    const std::size_t eol = file.head.find('\n', end);
+    const std::uintmax_t dataStart = eol == std::string_view::npos ? file.head.size() : eol + 1;
+    const std::uintmax_t data = file.size > dataStart ? file.size - dataStart : 0;
+
+    std::istringstream lines{std::string(file.head.substr(0, end))};
+    std::string line;
+    bool binary = false;
+    // The least number of bytes the declared elements need: in text one
+    // character and a separator per value, in binary the sizes of the values
+    // (a list at least its count).
+    std::uintmax_t needed = 0, count = 0, perElement = 0;
+    const auto closeElement = [&] {
+        const std::uintmax_t each = perElement == 0 ? 1 : perElement;
+        needed = count > (UINTMAX_MAX - needed) / each ? UINTMAX_MAX : needed + count * each;
+    };
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "format") {
+            std::string form;
+            words >> form;
+            binary = form.rfind("binary", 0) == 0;
+        } else if (keyword == "element") {
+            closeElement();
+            std::string name;
+            count = 0;
+            perElement = 0;
+            if (!(words >> name >> count)) return "the PLY header has an element without a count: " + line;
+        } else if (keyword == "property") {
+            std::string type;
+            words >> type;
+            if (type == "list") words >> type; // the count's type comes first
+            perElement += binary ? (TypeSize(type) == 0 ? 1 : TypeSize(type)) : 2;
+        }
+        if (needed > data) break;
+    }
+    closeElement();
+    if (needed > data)
+        return "the PLY header declares more data than the file holds (" + std::to_string(data) + " bytes after the header)";
+    return "";
+}
+
+} // namespace scenefiles
