@@ -12,7 +12,10 @@
 //              system then also frees the old file: truncation for fopen,
 //              replacement by rename for Export)
 //   BM_Import  ratio = Import time (into a new geometry, released after) /
-//                      (malloc of the file's size + fopen + one fread + fclose + free)
+//                      (malloc of the file's size + fopen + one fread + fclose + free);
+//              slowest_vs_read = the slowest import / the median read, since
+//              every read must be fast, not only the typical one
+//              (QUORVEL_BENCH_VERBOSE=1 prints both times of each iteration)
 //   BM_ImportPeakHeap  ratio = most heap bytes live during Import / bytes of the channels read
 // The file stays in the page cache between iterations (warm cache); before
 // each timed write the earlier writes are synced to disk.
@@ -139,7 +142,7 @@ void BM_Export(benchmark::State& state) {
 
 void BM_Import(benchmark::State& state) {
     Fixture& f = Shared();
-    std::vector<double> ratios;
+    std::vector<double> ratios, reads, imports;
     for (auto _ : state) {
         auto start = Clock::now();
         char* memory = static_cast<char*>(std::malloc(f.fileBytes));
@@ -157,9 +160,14 @@ void BM_Import(benchmark::State& state) {
         }
         const double t = Seconds(start);
         ratios.push_back(t / baseline);
+        reads.push_back(baseline);
+        imports.push_back(t);
         state.SetIterationTime(t);
+        if (std::getenv("QUORVEL_BENCH_VERBOSE") != nullptr)
+            std::fprintf(stderr, "fread %.1f ms, import %.1f ms\n", baseline * 1e3, t * 1e3);
     }
     state.counters["ratio"] = Median(ratios);
+    state.counters["slowest_vs_read"] = *std::max_element(imports.begin(), imports.end()) / Median(reads);
 }
 
 void BM_ImportPeakHeap(benchmark::State& state) {
