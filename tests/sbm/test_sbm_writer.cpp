@@ -224,20 +224,23 @@ TEST_F(SbmWriterFailure, AnErrorDuringTheWriteKeepsTheOldFile) {
 }
 
 TEST_F(SbmWriterFailure, AFullDeviceKeepsTheOldFile) {
-    // A file size limit makes writes fail as a full disk would.
+    // A file size limit makes writes fail as a full disk would: at the first
+    // write, and after several buffers have gone out on the writing thread.
     HostGeometry g(nullptr, L"g");
-    Fill(*g.AddPolyMesh(), L"big", 50000, 1.0f);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = WriteSbmFile(target, g);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(error, "R/W read error " + target);
-    ExpectTargetUntouched();
+    Fill(*g.AddPolyMesh(), L"big", 400000, 1.0f);
+    for (const rlim_t limit : {rlim_t{64} << 10, rlim_t{9} << 20}) {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const std::string error = WriteSbmFile(target, g);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(error, "R/W read error " + target) << limit;
+        ExpectTargetUntouched();
+    }
 }
 
 TEST_F(SbmWriterFailure, ATargetThatCannotBeWrittenIsRefused) {
