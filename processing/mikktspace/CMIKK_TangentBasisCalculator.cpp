@@ -31,23 +31,25 @@ using mikktspace::CornerArrays;
 
 // Room the generator's results go to, one entry per corner: the tangent and
 // binormal channel entries (behind their default entry 0), the magnitudes
-// and the orientations. The channels and their faces are this call's own
+// (only when they are stored) and the orientations. The channels and their faces are this call's own
 // until they are handed to the mesh, so a failure leaves the mesh as it was.
 struct Results {
     std::vector<Vector> tangents, binormals;
     std::vector<IPolyMesh::Face> tangentFaces, binormalFaces;
-    std::unique_ptr<float[]> magnitudes; // magS, magT per corner
+    std::unique_ptr<float[]> magnitudes; // magS, magT per corner, or null
     std::unique_ptr<unsigned char[]> orientation;
 
-    Results(uint32 faces, uint32 corners) {
-        FreshMemory::Reserve(tangents, std::size_t{corners} + 1);
+    Results(uint32 faces, uint32 corners, bool withMagnitudes, int threads) {
+        FreshMemory::ReserveMapped(tangents, std::size_t{corners} + 1, threads);
         tangents.resize(std::size_t{corners} + 1);
-        FreshMemory::Reserve(binormals, std::size_t{corners} + 1);
+        FreshMemory::ReserveMapped(binormals, std::size_t{corners} + 1, threads);
         binormals.resize(std::size_t{corners} + 1);
         FreshMemory::Reserve(tangentFaces, faces);
         FreshMemory::Reserve(binormalFaces, faces);
-        magnitudes.reset(new float[std::size_t{corners} * 2]);
-        FreshMemory::AdviseHugePages(magnitudes.get(), std::size_t{corners} * 2 * sizeof(float));
+        if (withMagnitudes) {
+            magnitudes.reset(new float[std::size_t{corners} * 2]);
+            FreshMemory::AdviseHugePages(magnitudes.get(), std::size_t{corners} * 2 * sizeof(float));
+        }
         orientation.reset(new unsigned char[corners]);
         FreshMemory::AdviseHugePages(orientation.get(), corners);
     }
@@ -187,9 +189,10 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     const uint32 faceCount = arrays.faceCount;
     const uint32 cornerCount = arrays.cornerCount;
 
+    const int threads = mikktspace::ThreadSetting();
     std::unique_ptr<Results> results;
     try {
-        results = std::make_unique<Results>(faceCount, cornerCount);
+        results = std::make_unique<Results>(faceCount, cornerCount, storeMagnitudes, threads);
     } catch (const std::bad_alloc&) {
         Require(false);
     } catch (const std::length_error&) {
@@ -199,7 +202,10 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     CornerSource source(arrays, r);
     if (!mikktspace::GenerateTangentSpace(source, 180.0f)) return;
 
+    // Mapped in only now, into the pages the generator has just given back.
+    FreshMemory::ReserveMapped(r.tangentFaces, faceCount, threads);
     r.tangentFaces.resize(faceCount);
+    FreshMemory::ReserveMapped(r.binormalFaces, faceCount, threads);
     r.binormalFaces.resize(faceCount);
     r.tangents[0] = Vector(1.0f, 0.0f, 0.0f);
     r.binormals[0] = Vector(0.0f, 1.0f, 0.0f);
@@ -221,7 +227,6 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     // Each face writes its own corners' entries: parts of the face list are
     // written on threads of their own.
     const float rw = 1.0f / static_cast<float>(w), rh = 1.0f / static_cast<float>(h);
-    const int threads = mikktspace::ThreadSetting();
     const int parts = mikktspace::PartsFor(faceCount, threads);
     mikktspace::RunParts(parts, threads, [&](int p) {
         const int first = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p);

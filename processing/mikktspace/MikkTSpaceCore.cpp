@@ -44,6 +44,10 @@ namespace {
 
 constexpr int kGridCells = 2048;
 constexpr unsigned kSortSeed = 39871946u;
+// Groups are handed to the tangent spaces in runs of this many.
+constexpr int kGroupRun = 2048;
+// Added to the count of published groups once there are no more.
+constexpr long long kGroupsOver = 1ll << 40;
 
 enum : std::uint8_t {
     kDegenerate = 1,
@@ -176,18 +180,27 @@ struct TSpace {
 // the orientation of the last one.
 class TSpaceStore {
 public:
-    // state: room for one byte per slot, owned by the caller.
-    void Prepare(const FlatCorners& flat, int slots, std::uint8_t* state) {
+    // state: room for one byte per slot, owned by the caller. onlyOnce:
+    // no slot is written more than once (a mesh of triangles only), so no
+    // earlier value is ever read back and averaged.
+    void Prepare(const FlatCorners& flat, int slots, std::uint8_t* state, bool onlyOnce) {
         const std::size_t n = static_cast<std::size_t>(slots);
         state_ = state;
         std::memset(state_, 0, n);
         if (flat.tangent != nullptr) {
             tangent_ = reinterpret_cast<unsigned char*>(flat.tangent);
             bitangent_ = reinterpret_cast<unsigned char*>(flat.bitangent);
-            magnitudes_ = reinterpret_cast<unsigned char*>(flat.magnitudes);
             tangentStride_ = flat.tangentStride;
             bitangentStride_ = flat.bitangentStride;
-            magnitudeStride_ = flat.magnitudeStride;
+            if (flat.magnitudes != nullptr) {
+                magnitudes_ = reinterpret_cast<unsigned char*>(flat.magnitudes);
+                magnitudeStride_ = flat.magnitudeStride;
+            } else if (!onlyOnce) {
+                // The average of two writes compares their magnitudes.
+                own_.Allocate(n * 2);
+                magnitudes_ = reinterpret_cast<unsigned char*>(own_.Data());
+                magnitudeStride_ = 2 * sizeof(float);
+            }
         } else {
             own_.Allocate(n * 8);
             tangent_ = reinterpret_cast<unsigned char*>(own_.Data());
@@ -226,6 +239,7 @@ private:
         const auto at = static_cast<std::size_t>(s);
         std::memcpy(&t.os, tangent_ + at * tangentStride_, sizeof t.os);
         std::memcpy(&t.ot, bitangent_ + at * bitangentStride_, sizeof t.ot);
+        if (magnitudes_ == nullptr) return;
         std::memcpy(&t.magS, magnitudes_ + at * magnitudeStride_, sizeof(float));
         std::memcpy(&t.magT, magnitudes_ + at * magnitudeStride_ + sizeof(float), sizeof(float));
     }
@@ -233,12 +247,13 @@ private:
         const auto at = static_cast<std::size_t>(s);
         std::memcpy(tangent_ + at * tangentStride_, &t.os, sizeof t.os);
         std::memcpy(bitangent_ + at * bitangentStride_, &t.ot, sizeof t.ot);
+        if (magnitudes_ == nullptr) return;
         std::memcpy(magnitudes_ + at * magnitudeStride_, &t.magS, sizeof(float));
         std::memcpy(magnitudes_ + at * magnitudeStride_ + sizeof(float), &t.magT, sizeof(float));
     }
     unsigned char* tangent_ = nullptr;
     unsigned char* bitangent_ = nullptr;
-    unsigned char* magnitudes_ = nullptr;
+    unsigned char* magnitudes_ = nullptr; // null: magnitudes are not kept
     std::size_t tangentStride_ = 0, bitangentStride_ = 0, magnitudeStride_ = 0;
     Buffer<float> own_;
     std::uint8_t* state_ = nullptr;
@@ -299,8 +314,7 @@ public:
         Weld();
         MoveDegeneratesBack();
         BuildNeighbours();
-        BuildGroups();
-        BuildTSpaces(thresholdCos);
+        BuildGroupsAndSpaces(thresholdCos);
         PatchDegenerates();
         Emit();
     }
@@ -998,26 +1012,87 @@ private:
         }
     }
 
-    void BuildGroups() {
+    // Builds the groups in order. With published given, the count of
+    // finished groups is stored there (release) after every kGroupRun
+    // groups, and at the end with kGroupsOver added, also when it throws.
+    void BuildGroups(std::atomic<long long>* published) {
         members_ = spareA_.Data(); // good entries are at most the entries
-        FreshMemory::Reserve(groups_, static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
-        int offset = 0;
-        for (int f = 0; f < goodTris_; ++f)
-            for (int i = 0; i < 3; ++i) {
-                TriInfo& ti = info_[static_cast<std::size_t>(f)];
-                if ((ti.flags & kGroupWithAny) != 0 || (ti.grouped & (1 << i)) != 0) continue;
-                const int g = static_cast<int>(groups_.size());
-                groups_.push_back(
-                    {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0});
-                members_[static_cast<std::size_t>(offset + groups_.back().memberCount++)] = f;
-                ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
-                const int left = ti.neighbour[i];
-                const int right = ti.neighbour[i > 0 ? i - 1 : 2];
-                if (left >= 0) Spread(left, g);
-                if (right >= 0) Spread(right, g);
-                offset += groups_[static_cast<std::size_t>(g)].memberCount;
-            }
+        groupCount_ = 0;
+        auto publish = [&](long long over) {
+            if (published == nullptr) return;
+            published->store(groupCount_ + over, std::memory_order_release);
+            published->notify_all();
+        };
+        try {
+            int offset = 0;
+            for (int f = 0; f < goodTris_; ++f)
+                for (int i = 0; i < 3; ++i) {
+                    TriInfo& ti = info_[static_cast<std::size_t>(f)];
+                    if ((ti.flags & kGroupWithAny) != 0 || (ti.grouped & (1 << i)) != 0) continue;
+                    const int g = groupCount_;
+                    groups_[static_cast<std::size_t>(g)] = {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i],
+                                                            (ti.flags & kOrientPreserving) != 0};
+                    members_[static_cast<std::size_t>(offset + groups_[static_cast<std::size_t>(g)].memberCount++)] = f;
+                    ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
+                    const int left = ti.neighbour[i];
+                    const int right = ti.neighbour[i > 0 ? i - 1 : 2];
+                    if (left >= 0) Spread(left, g);
+                    if (right >= 0) Spread(right, g);
+                    offset += groups_[static_cast<std::size_t>(g)].memberCount;
+                    ++groupCount_;
+                    if (groupCount_ % kGroupRun == 0) publish(0);
+                }
+        } catch (...) {
+            publish(kGroupsOver);
+            throw;
+        }
+        publish(kGroupsOver);
         std::vector<int>().swap(stack_);
+    }
+
+    // Groups and their tangent spaces. With several threads the two overlap:
+    // the thread that takes part 0 builds the groups (an order-dependent
+    // walk) and publishes them as they are done, and every thread takes the
+    // next run of kGroupRun groups, waiting until it is published. A run's
+    // results depend only on its groups, and stores that two groups may make
+    // to one slot are made afterwards in group order, so the results are
+    // those of one thread.
+    void BuildGroupsAndSpaces(float thresholdCos) {
+        // At most one group per corner of a good triangle; pages of the
+        // array are touched only as far as it is filled.
+        groups_.Allocate(static_cast<std::size_t>(goodTris_) * 3 + 1);
+        // The state bytes take the spare buffer the edge pairing left.
+        results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()),
+                         slotCount_ == totalTris_ * 3);
+        const int parts = Parts(goodTris_);
+        if (parts <= 1) {
+            BuildGroups(nullptr);
+            SpacesOfGroups(0, groupCount_, thresholdCos, nullptr);
+            return;
+        }
+        const std::size_t runs = static_cast<std::size_t>(goodTris_) * 3 / kGroupRun + 1;
+        std::vector<std::vector<PendingStore>> pending(runs);
+        std::atomic<long long> published{0};
+        std::atomic<int> nextRun{0};
+        RunParts(parts, threads_, [&](int p) {
+            if (p == 0) BuildGroups(&published);
+            for (;;) {
+                const int run = nextRun.fetch_add(1, std::memory_order_relaxed);
+                const long long first = static_cast<long long>(run) * kGroupRun;
+                long long seen = published.load(std::memory_order_acquire);
+                while (seen < first + kGroupRun && seen < kGroupsOver) {
+                    published.wait(seen, std::memory_order_acquire);
+                    seen = published.load(std::memory_order_acquire);
+                }
+                const long long done = seen >= kGroupsOver ? seen - kGroupsOver : seen;
+                if (first >= done) return;
+                SpacesOfGroups(static_cast<int>(first), static_cast<int>(std::min(first + kGroupRun, done)),
+                               thresholdCos, &pending[static_cast<std::size_t>(run)]);
+            }
+        });
+        for (const std::vector<PendingStore>& list : pending)
+            for (const PendingStore& store : list)
+                Store(store.slot, store.space, store.orient);
     }
 
     // --- tangent spaces -----------------------------------------------------
@@ -1158,27 +1233,10 @@ private:
 
     // Each member's sub-group is the set of members it joins, taken in
     // ascending triangle order; every distinct sub-group is averaged once and
-    // its space goes to the corners of the members that chose it.
-    // Parts of the group list are done on threads of their own; only a slot
-    // of one face has more than one writer, and only a quad's diagonal
-    // corners can have writers in two groups.
-    void BuildTSpaces(float thresholdCos) {
-        // The state bytes take the spare buffer the edge pairing left.
-        results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()));
-        const int groups = static_cast<int>(groups_.size());
-        const int parts = Parts(groups);
-        std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
-        RunParts(parts, threads_, [&](int p) {
-            std::vector<PendingStore> own;
-            SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
-                           parts > 1 ? &own : nullptr);
-            pending[static_cast<std::size_t>(p)] = std::move(own);
-        });
-        for (const std::vector<PendingStore>& list : pending)
-            for (const PendingStore& store : list)
-                Store(store.slot, store.space, store.orient);
-    }
-
+    // its space goes to the corners of the members that chose it. Only a
+    // slot of one face has more than one writer, and only a quad's diagonal
+    // corners can have writers in two groups: with pending given, those
+    // stores are left there.
     void SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos, std::vector<PendingStore>* pending) {
         int largest = 0;
         for (int g = firstGroup; g < endGroup; ++g)
@@ -1370,7 +1428,7 @@ private:
         tri_.Free();
         members_ = nullptr;
         spareA_.Free(); // spareB_ still holds the result state
-        std::vector<Group>().swap(groups_);
+        groups_.Free();
         if (flat_.tangent != nullptr && flat_.orientation != nullptr) {
             // The results stay where they are; no source call is needed.
             const int parts = Parts(slotCount_);
@@ -1417,7 +1475,8 @@ private:
 
     Buffer<int> tri_; // welded corner slot of each triangle corner
     Buffer<TriInfo> info_;
-    std::vector<Group> groups_;
+    Buffer<Group> groups_;
+    int groupCount_ = 0;
     // Two arrays of one int per triangle-list entry, reused from stage to
     // stage so that their pages are fresh only once: weld cells and cell
     // buckets, then edge buckets and bucketed edges, then the group members

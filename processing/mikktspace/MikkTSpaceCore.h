@@ -32,12 +32,14 @@ struct FlatCorners {
     const void* texcoord = nullptr;
     std::size_t texcoordStride = 0;
     const std::uint32_t* texcoordIndex = nullptr;
-    // Optional room for the results, one element per slot, given all three
-    // or none: tangent xyz and bitangent xyz (3 floats each) and magnitudes
-    // (magS, magT). When given, the generator keeps its per-corner results
-    // there instead of in a buffer of its own, and the values SetTSpace later
-    // receives for a slot are the ones it left there. The room must not
-    // overlap position, normal or texcoord.
+    // Optional room for the results, one element per slot: tangent xyz and
+    // bitangent xyz (3 floats each), given both or neither, and with them
+    // magnitudes (magS, magT), which may be left out when they are not
+    // wanted. When given, the generator keeps its per-corner results there
+    // instead of in a buffer of its own, and the values SetTSpace later
+    // receives for a slot are the ones it left there (with magnitudes of no
+    // meaning when they were left out). The room must not overlap position,
+    // normal or texcoord.
     float* tangent = nullptr;
     std::size_t tangentStride = 0;
     float* bitangent = nullptr;
