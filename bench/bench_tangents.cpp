@@ -14,14 +14,19 @@
 // over the median of the package's) and, from a count of every allocation,
 // peak_extra_bytes_per_corner: the most memory the call held beyond what the
 // mesh held before it, per face corner.
-// BM_OneCallFreshProcess: what `sbm process --tangents` pays. Each sample is
-// a child process (this program again, `--one-call`) that builds the sphere
-// and times the first call on it; fresh_vs_repeated is the median of those
-// times over BM_CalculateTangentBasis's median.
+// BM_OneCallFreshProcess/<threads>: what `sbm process --tangents` pays. Each
+// sample is a child process (this program again, `--one-call`) that builds
+// the sphere and times the first call on it; /1 on one thread, /0 on the
+// setting. fresh_vs_repeated (/0 only) is the median of those times over
+// BM_CalculateTangentBasis's median. When bench_tangents_baseline was built
+// beside this program (the calculator of another version of the SDK, see
+// bench/CMakeLists.txt), each sample also runs it, the two taking turns at
+// going first: vs_baseline = our median / its median (baseline_ms).
 // BM_SmallMesh/<threads>: a sphere of 4 000 triangles, median of many calls;
 // the run with several threads reports vs_one_thread.
 // The thread count is OMP_NUM_THREADS (else every hardware thread) except in
-// BM_SmallMesh, which sets it for its calls.
+// BM_SmallMesh and BM_OneCallFreshProcess/1, which set it for their calls.
+// QUORVEL_BENCH_VERBOSE=1 prints every fresh-process sample.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -35,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -46,46 +52,20 @@
 #include "sdk/LittleEndian.h"
 #include "support/HeapCount.h"
 #include "support/Median.h"
+#include "support/TangentOneCall.h"
+#include "support/UvSphere.h"
 
 using namespace QuorvelC_SDK_106;
 
 namespace {
 
-constexpr uint32 kStacks = 1000, kSlices = 1000; // 2 000 000 triangles
+constexpr uint32 kStacks = benchsupport::kSphereStacks, kSlices = benchsupport::kSphereSlices;
 constexpr uint32 kSmallStacks = 40, kSmallSlices = 50; // 4 000 triangles
-
-// Positions on the unit sphere with normal = position and (u, v) from the
-// angles; the seam column and the pole rows repeat positions.
-void MakeSphere(IPolyMesh& mesh, uint32 stacks, uint32 slices) {
-    const float pi = 3.14159265f;
-    for (uint32 i = 0; i <= stacks; ++i)
-        for (uint32 j = 0; j <= slices; ++j) {
-            const float theta = pi * float(i) / float(stacks), phi = 2.0f * pi * float(j % slices) / float(slices);
-            const Vector p(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
-            mesh.AddPosition(p);
-            mesh.AddNormal(p);
-            mesh.AddUV(Vector2(float(j) / float(slices), 1.0f - float(i) / float(stacks)));
-        }
-    auto at = [slices](uint32 i, uint32 j) { return i * (slices + 1) + j; };
-    for (uint32 i = 0; i < stacks; ++i)
-        for (uint32 j = 0; j < slices; ++j) {
-            const uint32 tri[2][3] = {{at(i, j), at(i + 1, j), at(i + 1, j + 1)},
-                                      {at(i, j), at(i + 1, j + 1), at(i, j + 1)}};
-            for (const auto& t : tri) {
-                IPolyMesh::Face f;
-                for (uint32 k = 0; k < 3; ++k)
-                    f.SetIndex(k, t[k]);
-                mesh.AddPositionFace(f);
-                mesh.AddNormalFace(f);
-                mesh.AddUVFace(f);
-            }
-        }
-}
 
 struct Sphere {
     HostGeometry geometry{nullptr, L"bench"};
     IPolyMesh* mesh = geometry.AddPolyMesh();
-    Sphere(uint32 stacks = kStacks, uint32 slices = kSlices) { MakeSphere(*mesh, stacks, slices); }
+    Sphere(uint32 stacks = kStacks, uint32 slices = kSlices) { benchsupport::MakeUvSphere(*mesh, stacks, slices); }
 };
 
 Sphere& TheSphere() {
@@ -212,51 +192,6 @@ void BM_CalculateTangentBasis(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateTangentBasis)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
-// The child's side of BM_OneCallFreshProcess: builds the sphere, times one
-// call on it and prints the seconds.
-int OneCall() {
-    Sphere sphere;
-    CMIKK_TangentBasisCalculator calc(nullptr);
-    HostString error;
-    const auto start = std::chrono::steady_clock::now();
-    calc.CalculateTangentBasis(sphere.mesh, false, &error, nullptr);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!error.IsEmpty()) {
-        std::fprintf(stderr, "%s\n", error.GetUTF8());
-        return 1;
-    }
-    std::printf("%.9f\n", s);
-    return 0;
-}
-
-void BM_OneCallFreshProcess(benchmark::State& state) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
-        state.SkipWithError("cannot find this program");
-        return;
-    }
-    self[n] = '\0';
-    std::string cmd = "'";
-    cmd.append(self, static_cast<std::size_t>(n));
-    cmd.append("' --one-call");
-    std::vector<double> times;
-    for (auto _ : state) {
-        std::FILE* child = popen(cmd.c_str(), "r");
-        double s = -1;
-        if (child == nullptr || std::fscanf(child, "%lf", &s) != 1 || pclose(child) != 0 || s < 0) {
-            state.SkipWithError("the child process failed");
-            break;
-        }
-        state.SetIterationTime(s);
-        times.push_back(s);
-    }
-    if (times.empty()) return;
-    if (g_repeatedSeconds > 0) state.counters["fresh_vs_repeated"] = Median(times) / g_repeatedSeconds;
-    state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
-}
-BENCHMARK(BM_OneCallFreshProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
 // Sets OMP_NUM_THREADS for the scope's life.
 class ThreadCount {
 public:
@@ -278,6 +213,67 @@ private:
     bool had_ = false;
     std::string old_;
 };
+
+// This program, and the baseline child beside it when it was built.
+std::string ProgramFolder(std::string& self) {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    self.assign(path, static_cast<std::size_t>(n));
+    return self.substr(0, self.rfind('/') + 1);
+}
+
+// Runs a child that prints its seconds; negative when it failed.
+double ChildSeconds(const std::string& command) {
+    std::FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr) return -1;
+    double s = -1;
+    const bool read = std::fscanf(child, "%lf", &s) == 1;
+    return pclose(child) == 0 && read ? s : -1;
+}
+
+void BM_OneCallFreshProcess(benchmark::State& state) {
+    std::string self;
+    const std::string folder = ProgramFolder(self);
+    if (folder.empty()) {
+        state.SkipWithError("cannot find this program");
+        return;
+    }
+    const int threads = static_cast<int>(state.range(0));
+    std::unique_ptr<ThreadCount> setting;
+    if (threads > 0) setting = std::make_unique<ThreadCount>(threads);
+    const std::string ours = "'" + self + "' --one-call";
+    const std::string baseline = folder + "bench_tangents_baseline";
+    const bool withBaseline = access(baseline.c_str(), X_OK) == 0;
+    std::vector<double> times, baselineTimes;
+    bool baselineFirst = false;
+    for (auto _ : state) {
+        // The two take turns at going first.
+        double b = 0;
+        if (withBaseline && baselineFirst) b = ChildSeconds("'" + baseline + "'");
+        const double s = ChildSeconds(ours);
+        if (withBaseline && !baselineFirst) b = ChildSeconds("'" + baseline + "'");
+        baselineFirst = !baselineFirst;
+        if (s < 0 || b < 0) {
+            state.SkipWithError("a child process failed");
+            break;
+        }
+        state.SetIterationTime(s);
+        times.push_back(s);
+        if (withBaseline) baselineTimes.push_back(b);
+        if (std::getenv("QUORVEL_BENCH_VERBOSE") != nullptr)
+            std::fprintf(stderr, "one call %.1f ms, baseline %.1f ms\n", s * 1e3, b * 1e3);
+    }
+    if (times.empty()) return;
+    if (threads == 0 && g_repeatedSeconds > 0) state.counters["fresh_vs_repeated"] = Median(times) / g_repeatedSeconds;
+    state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
+    if (!baselineTimes.empty()) {
+        state.counters["baseline_ms"] = Median(baselineTimes) * 1e3;
+        state.counters["vs_baseline"] = Median(times) / Median(baselineTimes);
+    }
+}
+// 1 thread, then the setting (OMP_NUM_THREADS, else every hardware thread).
+BENCHMARK(BM_OneCallFreshProcess)->Arg(1)->Arg(0)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 double g_smallOneThread = 0.0;
 
@@ -314,7 +310,7 @@ BENCHMARK(BM_SmallMesh)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--one-call") == 0) return OneCall();
+    if (argc == 2 && std::strcmp(argv[1], "--one-call") == 0) return benchsupport::TangentOneCall(kStacks, kSlices);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -166,6 +166,42 @@ struct Group {
     bool orientPreserving;
 };
 
+// The groups, in blocks allocated as the list grows, so that a group never
+// moves once it is written: other threads may read the finished groups
+// while later ones are added.
+class GroupList {
+public:
+    static constexpr int kBlockBits = 12;
+    static constexpr int kBlock = 1 << kBlockBits;
+
+    // Room for the table of up to `most` groups; no block yet.
+    void Prepare(std::size_t most) {
+        blocks_.clear();
+        blocks_.resize(most / kBlock + 1);
+        count_ = 0;
+    }
+    // A new group at the end (its fields to be set by the caller).
+    Group& Add() {
+        const auto block = static_cast<std::size_t>(count_ >> kBlockBits);
+        if (!blocks_[block]) blocks_[block].reset(new Group[kBlock]);
+        return At(count_++);
+    }
+    Group& operator[](std::size_t g) { return At(static_cast<int>(g)); }
+    const Group& operator[](std::size_t g) const { return blocks_[g >> kBlockBits][g & (kBlock - 1)]; }
+    int Count() const { return count_; }
+    void Free() {
+        std::vector<std::unique_ptr<Group[]>>().swap(blocks_);
+        count_ = 0;
+    }
+
+private:
+    Group& At(int g) {
+        return blocks_[static_cast<std::size_t>(g >> kBlockBits)][static_cast<std::size_t>(g & (kBlock - 1))];
+    }
+    std::vector<std::unique_ptr<Group[]>> blocks_;
+    int count_ = 0;
+};
+
 // One corner's tangent space.
 struct TSpace {
     V3 os{1.0f, 0.0f, 0.0f};
@@ -1017,10 +1053,9 @@ private:
     // groups, and at the end with kGroupsOver added, also when it throws.
     void BuildGroups(std::atomic<long long>* published) {
         members_ = spareA_.Data(); // good entries are at most the entries
-        groupCount_ = 0;
         auto publish = [&](long long over) {
             if (published == nullptr) return;
-            published->store(groupCount_ + over, std::memory_order_release);
+            published->store(groups_.Count() + over, std::memory_order_release);
             published->notify_all();
         };
         try {
@@ -1029,18 +1064,17 @@ private:
                 for (int i = 0; i < 3; ++i) {
                     TriInfo& ti = info_[static_cast<std::size_t>(f)];
                     if ((ti.flags & kGroupWithAny) != 0 || (ti.grouped & (1 << i)) != 0) continue;
-                    const int g = groupCount_;
-                    groups_[static_cast<std::size_t>(g)] = {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i],
-                                                            (ti.flags & kOrientPreserving) != 0};
-                    members_[static_cast<std::size_t>(offset + groups_[static_cast<std::size_t>(g)].memberCount++)] = f;
+                    const int g = groups_.Count();
+                    Group& added = groups_.Add();
+                    added = {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0};
+                    members_[static_cast<std::size_t>(offset + added.memberCount++)] = f;
                     ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
                     const int left = ti.neighbour[i];
                     const int right = ti.neighbour[i > 0 ? i - 1 : 2];
                     if (left >= 0) Spread(left, g);
                     if (right >= 0) Spread(right, g);
                     offset += groups_[static_cast<std::size_t>(g)].memberCount;
-                    ++groupCount_;
-                    if (groupCount_ % kGroupRun == 0) publish(0);
+                    if (groups_.Count() % kGroupRun == 0) publish(0);
                 }
         } catch (...) {
             publish(kGroupsOver);
@@ -1058,16 +1092,15 @@ private:
     // to one slot are made afterwards in group order, so the results are
     // those of one thread.
     void BuildGroupsAndSpaces(float thresholdCos) {
-        // At most one group per corner of a good triangle; pages of the
-        // array are touched only as far as it is filled.
-        groups_.Allocate(static_cast<std::size_t>(goodTris_) * 3 + 1);
+        // At most one group per corner of a good triangle.
+        groups_.Prepare(static_cast<std::size_t>(goodTris_) * 3);
         // The state bytes take the spare buffer the edge pairing left.
         results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()),
                          slotCount_ == totalTris_ * 3);
         const int parts = Parts(goodTris_);
         if (parts <= 1) {
             BuildGroups(nullptr);
-            SpacesOfGroups(0, groupCount_, thresholdCos, nullptr);
+            SpacesOfGroups(0, groups_.Count(), thresholdCos, nullptr);
             return;
         }
         const std::size_t runs = static_cast<std::size_t>(goodTris_) * 3 / kGroupRun + 1;
@@ -1475,8 +1508,7 @@ private:
 
     Buffer<int> tri_; // welded corner slot of each triangle corner
     Buffer<TriInfo> info_;
-    Buffer<Group> groups_;
-    int groupCount_ = 0;
+    GroupList groups_;
     // Two arrays of one int per triangle-list entry, reused from stage to
     // stage so that their pages are fresh only once: weld cells and cell
     // buckets, then edge buckets and bucketed edges, then the group members
