@@ -2,6 +2,7 @@
 
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
@@ -102,6 +103,14 @@ void SbmFile::SkipArray(std::size_t elementSize) {
 }
 
 uint64 SbmFile::BytesLeft() const noexcept { return position < size ? size - position : 0; }
+
+bool SbmFile::PeekUInt32(uint64 offset, uint32& value) const noexcept {
+    if (writing || stream == nullptr || offset > size || size - offset < 4) return false;
+    unsigned char bytes[4];
+    if (::pread(fileno(stream), bytes, 4, static_cast<off_t>(offset)) != 4) return false;
+    value = LittleEndian::Load32(bytes);
+    return true;
+}
 
 void SbmFile::Close() {
     if (stream == nullptr) {

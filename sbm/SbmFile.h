@@ -58,6 +58,14 @@ public:
     // for a stream whose size is unknown (a pipe).
     QuorvelC_SDK_106::uint64 BytesLeft() const noexcept;
 
+    // For reading: the offset of the next byte to be read, the size the file
+    // had when it was opened (0 for a pipe), and the 32-bit word at offset,
+    // read from the descriptor without moving the stream (false when the
+    // file has no such word).
+    QuorvelC_SDK_106::uint64 Position() const noexcept { return position; }
+    QuorvelC_SDK_106::uint64 Size() const noexcept { return size; }
+    bool PeekUInt32(QuorvelC_SDK_106::uint64 offset, QuorvelC_SDK_106::uint32& value) const noexcept;
+
     [[noreturn]] void ThrowReadWriteError() const;
 
     // Closes the stream and frees the buffer; a written file then takes the
