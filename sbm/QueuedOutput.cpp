@@ -104,20 +104,25 @@ bool QueuedOutput::Failed() const noexcept {
 }
 
 bool QueuedOutput::Finish() noexcept {
+    if (!writer.joinable()) {
+        // No thread was needed (everything fitted in one buffer), or none
+        // could be started: the caller writes the rest.
+        if (pending > 0 && !failed) Run({current, pending, nullptr, 0});
+        pending = 0;
+        return !failed;
+    }
     try {
         Submit(nullptr, 0);
     } catch (...) {
         Abandon();
         return false;
     }
-    if (writer.joinable()) {
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            stopping = true;
-        }
-        changed.notify_all();
-        writer.join();
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        stopping = true;
     }
+    changed.notify_all();
+    writer.join();
     return !Failed();
 }
 

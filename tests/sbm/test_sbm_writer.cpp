@@ -225,20 +225,25 @@ TEST_F(SbmWriterFailure, AnErrorDuringTheWriteKeepsTheOldFile) {
 
 TEST_F(SbmWriterFailure, AFullDeviceKeepsTheOldFile) {
     // A file size limit makes writes fail as a full disk would: at the first
-    // write, and after several buffers have gone out on the writing thread.
-    HostGeometry g(nullptr, L"g");
-    Fill(*g.AddPolyMesh(), L"big", 400000, 1.0f);
-    for (const rlim_t limit : {rlim_t{64} << 10, rlim_t{9} << 20}) {
+    // write of a large file, after several buffers have gone out on the
+    // writing thread, and at the one write of a small file.
+    const struct {
+        uint32 positions;
+        rlim_t limit;
+    } cases[] = {{400000, rlim_t{64} << 10}, {400000, rlim_t{9} << 20}, {50, rlim_t{1} << 10}};
+    for (const auto& c : cases) {
+        HostGeometry g(nullptr, L"g");
+        Fill(*g.AddPolyMesh(), L"mesh", c.positions, 1.0f);
         rlimit saved{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = saved;
-        limited.rlim_cur = limit;
+        limited.rlim_cur = c.limit;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
         const std::string error = WriteSbmFile(target, g);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
-        EXPECT_EQ(error, "R/W read error " + target) << limit;
+        EXPECT_EQ(error, "R/W read error " + target) << c.positions << " positions, limit " << c.limit;
         ExpectTargetUntouched();
     }
 }
