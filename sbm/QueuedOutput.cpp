@@ -8,7 +8,8 @@
 
 namespace MeshImporterExporter_sbm {
 
-QueuedOutput::QueuedOutput(int fd) : fd(fd), storage(std::make_unique<unsigned char[]>(kBuffers * kBufferSize)) {}
+// The buffers are left unset: only the bytes put in them are written.
+QueuedOutput::QueuedOutput(int fd) : fd(fd), storage(new unsigned char[kBuffers * kBufferSize]) {}
 
 bool QueuedOutput::WriteAll(iovec* parts, int count) noexcept {
     while (count > 0) {

@@ -47,7 +47,7 @@ void SbmFile::OpenForReading(const wchar_t* fileName, IHost* hostServices, Trans
     const std::string narrow = Begin(fileName, hostServices, messages, false);
     stream = std::fopen(narrow.c_str(), "rb");
     if (stream == nullptr) ThrowCannotAccess();
-    buffer = std::make_unique<unsigned char[]>(kBufferSize);
+    buffer.reset(new unsigned char[kBufferSize]); // left unset: the stream fills it
     std::setvbuf(stream, reinterpret_cast<char*>(buffer.get()), _IOFBF, kBufferSize);
     struct stat info {};
     if (::fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode)) size = static_cast<uint64>(info.st_size);
