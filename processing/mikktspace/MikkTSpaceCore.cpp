@@ -741,7 +741,9 @@ private:
     }
 
     void MoveDegeneratesBack() {
-        // Good triangles keep their order and move to the front.
+        // Good triangles keep their order and move to the front; with none
+        // degenerate, every triangle is where it belongs.
+        if (degenerateCount_ == 0) return;
         int nextGood = 1;
         for (int t = 0; t < goodTris_; ++t) {
             if (!IsDegenerate(t)) {
