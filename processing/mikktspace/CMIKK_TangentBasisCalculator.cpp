@@ -31,8 +31,10 @@ using mikktspace::CornerArrays;
 
 // Room the generator's results go to, one entry per corner: the tangent and
 // binormal channel entries (behind their default entry 0), the magnitudes
-// (only when they are stored) and the orientations. The channels and their faces are this call's own
-// until they are handed to the mesh, so a failure leaves the mesh as it was.
+// (only when they are stored) and the orientations. The channels and their
+// faces are this call's own until they are handed to the mesh, so a failure
+// leaves the mesh as it was. The channels are mapped in on the call's
+// threads before they are zeroed.
 struct Results {
     std::vector<Vector> tangents, binormals;
     std::vector<IPolyMesh::Face> tangentFaces, binormalFaces;
