@@ -280,6 +280,30 @@ TEST_F(SbmWriterFailure, AQuadInAnyFaceListIsRefusedBeforeTheFileIsTouched) {
     }
 }
 
+TEST_F(SbmWriterFailure, TheFirstQuadOfALargeFaceListIsFoundWhereverItLies) {
+    // A list long enough to be checked in slices on several threads.
+    constexpr uint32 kFaces = 2500000;
+    HostGeometry g(nullptr, L"g");
+    IPolyMesh& mesh = *g.AddPolyMesh();
+    mesh.SetName(L"Big");
+    ASSERT_TRUE(mesh.ResizePositions(3));
+    ASSERT_TRUE(mesh.ResizePositionFaces(kFaces));
+    Face* faces = mesh.GetPositionFaces();
+    for (uint32 i = 0; i < kFaces; ++i)
+        faces[i] = MakeFace(0, 1, 2, false);
+    const struct {
+        std::vector<uint32> quads;
+        uint32 first;
+    } cases[] = {{{kFaces - 1}, kFaces - 1}, {{kFaces / 2 + 3}, kFaces / 2 + 3}, {{kFaces - 10, 7}, 7}};
+    for (const auto& c : cases) {
+        for (uint32 q : c.quads) faces[q].SetQuad(true);
+        EXPECT_EQ(WriteSbmFile(target, g), "Mesh \"Big\": position face " + std::to_string(c.first) +
+                                               " is a quad, but the file holds triangles only (triangulate the mesh first)");
+        ExpectTargetUntouched();
+        for (uint32 q : c.quads) faces[q].SetQuad(false);
+    }
+}
+
 TEST_F(SbmWriterFailure, MissingArgumentsFailWithoutTouchingAnything) {
     HostHost host(QuorvelTest::NoFolders());
     Translations table("");
