@@ -44,10 +44,6 @@ namespace {
 
 constexpr int kGridCells = 2048;
 constexpr unsigned kSortSeed = 39871946u;
-// Groups are handed to the tangent spaces in runs of this many.
-constexpr int kGroupRun = 2048;
-// Added to the count of published groups once there are no more.
-constexpr long long kGroupsOver = 1ll << 40;
 
 enum : std::uint8_t {
     kDegenerate = 1,
@@ -155,7 +151,6 @@ struct TriInfo {
     float magS, magT; // their magnitudes before normalisation
     int tspaceOffset; // slot of the face's corner 0
     std::uint8_t flags;
-    std::uint8_t grouped;       // bit k: corner k belongs to a group
     std::uint8_t faceCorner[3]; // face corner of triangle corner k
 };
 
@@ -166,9 +161,8 @@ struct Group {
     bool orientPreserving;
 };
 
-// The groups, in blocks allocated as the list grows, so that a group never
-// moves once it is written: other threads may read the finished groups
-// while later ones are added.
+// The groups, in blocks allocated as the list grows: the list costs only the
+// room it fills, and a group never moves once it is written.
 class GroupList {
 public:
     static constexpr int kBlockBits = 12;
@@ -469,7 +463,6 @@ private:
     bool Derive(TriInfo& ti, int a, int b, int c) {
         for (int i = 0; i < 3; ++i)
             ti.neighbour[i] = -1;
-        ti.grouped = 0;
         const V3 v1 = c_.Position(a), v2 = c_.Position(b), v3 = c_.Position(c);
         if (Equal(v1, v2) || Equal(v1, v3) || Equal(v2, v3)) {
             ti.flags |= kDegenerate;
@@ -1034,15 +1027,16 @@ private:
             const int t = stack_.back();
             stack_.pop_back();
             TriInfo& ti = info_[static_cast<std::size_t>(t)];
+            std::uint8_t& grouped = grouped_[static_cast<std::size_t>(t)];
             Group& grp = groups_[static_cast<std::size_t>(g)];
             const int i = CornerOf(t, grp.vertex);
-            if ((ti.grouped & (1 << i)) != 0) continue;
-            if ((ti.flags & kGroupWithAny) != 0 && ti.grouped == 0)
+            if ((grouped & (1 << i)) != 0) continue;
+            if ((ti.flags & kGroupWithAny) != 0 && grouped == 0)
                 ti.flags = static_cast<std::uint8_t>((ti.flags & ~kOrientPreserving) |
                                                      (grp.orientPreserving ? kOrientPreserving : 0));
             if (((ti.flags & kOrientPreserving) != 0) != grp.orientPreserving) continue;
             members_[static_cast<std::size_t>(grp.firstMember + grp.memberCount++)] = t;
-            ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
+            grouped = static_cast<std::uint8_t>(grouped | (1 << i));
             const int left = ti.neighbour[i];
             const int right = ti.neighbour[i > 0 ? i - 1 : 2];
             if (right >= 0) stack_.push_back(right);
@@ -1050,80 +1044,53 @@ private:
         }
     }
 
-    // Builds the groups in order. With published given, the count of
-    // finished groups is stored there (release) after every kGroupRun
-    // groups, and at the end with kGroupsOver added, also when it throws.
-    void BuildGroups(std::atomic<long long>* published) {
+    // Builds the groups in order: which group a triangle that groups with
+    // any other joins depends on which group reached it first.
+    void BuildGroups() {
         members_ = spareA_.Data(); // good entries are at most the entries
-        auto publish = [&](long long over) {
-            if (published == nullptr) return;
-            published->store(groups_.Count() + over, std::memory_order_release);
-            published->notify_all();
-        };
-        try {
-            int offset = 0;
-            for (int f = 0; f < goodTris_; ++f)
-                for (int i = 0; i < 3; ++i) {
-                    TriInfo& ti = info_[static_cast<std::size_t>(f)];
-                    if ((ti.flags & kGroupWithAny) != 0 || (ti.grouped & (1 << i)) != 0) continue;
-                    const int g = groups_.Count();
-                    Group& added = groups_.Add();
-                    added = {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0};
-                    members_[static_cast<std::size_t>(offset + added.memberCount++)] = f;
-                    ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
-                    const int left = ti.neighbour[i];
-                    const int right = ti.neighbour[i > 0 ? i - 1 : 2];
-                    if (left >= 0) Spread(left, g);
-                    if (right >= 0) Spread(right, g);
-                    offset += groups_[static_cast<std::size_t>(g)].memberCount;
-                    if (groups_.Count() % kGroupRun == 0) publish(0);
-                }
-        } catch (...) {
-            publish(kGroupsOver);
-            throw;
-        }
-        publish(kGroupsOver);
+        // Which corners are grouped is kept apart from the triangles, which
+        // the tangent spaces read next.
+        grouped_.Allocate(static_cast<std::size_t>(goodTris_));
+        std::memset(grouped_.Data(), 0, static_cast<std::size_t>(goodTris_));
+        int offset = 0;
+        for (int f = 0; f < goodTris_; ++f)
+            for (int i = 0; i < 3; ++i) {
+                TriInfo& ti = info_[static_cast<std::size_t>(f)];
+                std::uint8_t& grouped = grouped_[static_cast<std::size_t>(f)];
+                if ((ti.flags & kGroupWithAny) != 0 || (grouped & (1 << i)) != 0) continue;
+                const int g = groups_.Count();
+                Group& added = groups_.Add();
+                added = {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0};
+                members_[static_cast<std::size_t>(offset + added.memberCount++)] = f;
+                grouped = static_cast<std::uint8_t>(grouped | (1 << i));
+                const int left = ti.neighbour[i];
+                const int right = ti.neighbour[i > 0 ? i - 1 : 2];
+                if (left >= 0) Spread(left, g);
+                if (right >= 0) Spread(right, g);
+                offset += groups_[static_cast<std::size_t>(g)].memberCount;
+            }
         std::vector<int>().swap(stack_);
+        grouped_.Free();
     }
 
-    // Groups and their tangent spaces. With several threads the two overlap:
-    // the thread that takes part 0 builds the groups (an order-dependent
-    // walk) and publishes them as they are done, and every thread takes the
-    // next run of kGroupRun groups, waiting until it is published. A run's
-    // results depend only on its groups, and stores that two groups may make
-    // to one slot are made afterwards in group order, so the results are
-    // those of one thread.
+    // The groups, then their tangent spaces by parts of the group list on
+    // threads of their own; stores that two groups may make to one slot are
+    // made afterwards in group order, so the results are those of one thread.
     void BuildGroupsAndSpaces(float thresholdCos) {
         // At most one group per corner of a good triangle.
         groups_.Prepare(static_cast<std::size_t>(goodTris_) * 3);
+        BuildGroups();
         // The state bytes take the spare buffer the edge pairing left.
         results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()),
                          slotCount_ == totalTris_ * 3);
-        const int parts = Parts(goodTris_);
-        if (parts <= 1) {
-            BuildGroups(nullptr);
-            SpacesOfGroups(0, groups_.Count(), thresholdCos, nullptr);
-            return;
-        }
-        const std::size_t runs = static_cast<std::size_t>(goodTris_) * 3 / kGroupRun + 1;
-        std::vector<std::vector<PendingStore>> pending(runs);
-        std::atomic<long long> published{0};
-        std::atomic<int> nextRun{0};
+        const int groups = groups_.Count();
+        const int parts = Parts(groups);
+        std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
         RunParts(parts, threads_, [&](int p) {
-            if (p == 0) BuildGroups(&published);
-            for (;;) {
-                const int run = nextRun.fetch_add(1, std::memory_order_relaxed);
-                const long long first = static_cast<long long>(run) * kGroupRun;
-                long long seen = published.load(std::memory_order_acquire);
-                while (seen < first + kGroupRun && seen < kGroupsOver) {
-                    published.wait(seen, std::memory_order_acquire);
-                    seen = published.load(std::memory_order_acquire);
-                }
-                const long long done = seen >= kGroupsOver ? seen - kGroupsOver : seen;
-                if (first >= done) return;
-                SpacesOfGroups(static_cast<int>(first), static_cast<int>(std::min(first + kGroupRun, done)),
-                               thresholdCos, &pending[static_cast<std::size_t>(run)]);
-            }
+            std::vector<PendingStore> own;
+            SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
+                           parts > 1 ? &own : nullptr);
+            pending[static_cast<std::size_t>(p)] = std::move(own);
         });
         for (const std::vector<PendingStore>& list : pending)
             for (const PendingStore& store : list)
@@ -1517,6 +1484,7 @@ private:
     // and the result state bytes.
     Buffer<int> spareA_, spareB_;
     int* members_ = nullptr; // triangles of each group, group after group (in spareA_)
+    Buffer<std::uint8_t> grouped_; // per good triangle, bit k: corner k belongs to a group
     std::vector<int> stack_;
     TSpaceStore results_;
 };
