@@ -39,10 +39,15 @@ template <class T> void Reserve(std::vector<T>& v, std::size_t n) {
 }
 
 // Reserve, then the pages of elements [v.size(), n) mapped in on up to
-// `threads` threads, ready for a resize to n to fill.
+// `threads` threads, ready for a resize to n to fill, when they make at least
+// two slices: a range one thread would map in is left to whoever writes it
+// first, which is quicker (measured on memory the process has just given
+// back, as a repeated operation finds it).
+inline constexpr std::size_t kMapInBytes = 2 * kSliceBytes;
 template <class T> void ReserveMapped(std::vector<T>& v, std::size_t n, int threads) {
     Reserve(v, n);
-    if (n > v.size()) Populate(v.data() + v.size(), (n - v.size()) * sizeof(T), threads);
+    if (n > v.size() && (n - v.size()) * sizeof(T) >= kMapInBytes)
+        Populate(v.data() + v.size(), (n - v.size()) * sizeof(T), threads);
 }
 
 } // namespace QuorvelC_SDK_106::FreshMemory
