@@ -26,7 +26,7 @@ int Processors() noexcept;
 // their contents: slices of at least kSliceBytes each on up to `threads`
 // threads, the caller's among them. A hint only: where the system cannot,
 // or a thread cannot be started, the pages come in when first written.
-inline constexpr std::size_t kSliceBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kSliceBytes = std::size_t{8} << 20;
 void Populate(void* data, std::size_t bytes, int threads) noexcept;
 
 // Gives v room for at least n elements (in a new block when it has less),
