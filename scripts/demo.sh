@@ -23,7 +23,7 @@ mkdir -p "$out"
 # scene (saved as glTF to look at), and that scene exported back to SBM with
 # the low-definition preset (normals, UVs, tangent basis, cage), the cage
 # coming from the file written above.
-maxhost="$root/build/release/platform/maxhost/maxhost --plugins $root/build/release/lib/quorvel/max-plugins"
+maxhost="$root/build/release/tools/maxhost/maxhost --plugins $root/build/release/lib/quorvel/max-plugins"
 $maxhost plugins
 $maxhost import "$out/torus-processed.sbm" --save "$out/torus-scene.glb"
 $maxhost export "$out/torus-scene.glb" "$out/torus-exported.sbm" --preset low --cage-from torus="$out/torus-cage.glb"

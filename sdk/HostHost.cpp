@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/win/WinServices.h"
+#include "sdk/OperatingSystem.h"
 #include "quorvel/HostArray.h"
 #include "quorvel/HostImage.h"
 #include "quorvel/HostString.h"
@@ -42,9 +42,9 @@ std::wstring UnderDocuments(const std::wstring& documents, const wchar_t* tail) 
 
 HostLookups SystemLookups() {
     HostLookups lookups;
-    lookups.executablePath = WinServices::ModuleFileName;
-    lookups.documentsFolder = WinServices::DocumentsFolder;
-    lookups.tempFolder = WinServices::TempPath;
+    lookups.executablePath = OperatingSystem::ModuleFileName;
+    lookups.documentsFolder = OperatingSystem::DocumentsFolder;
+    lookups.tempFolder = OperatingSystem::TempPath;
     return lookups;
 }
 
@@ -121,7 +121,7 @@ void HostHost::GetTempFileName(IString* out, const wchar_t* extension) const {
         if (folder.empty()) return;
         const std::string folder8 = Utils::toUTF8(folder.c_str());
         const std::string extension8 = Utils::toUTF8(extension);
-        if (!WinServices::CreateUniqueFile(folder8, extension8, created)) return;
+        if (!OperatingSystem::CreateUniqueFile(folder8, extension8, created)) return;
         const std::wstring name = Utils::toUNICODE(created.c_str());
         if (out->SetUnicode(name.c_str())) return;
     } catch (...) {
@@ -146,7 +146,7 @@ void HostHost::Log(const char* text) {
         if (text == nullptr || *text == '\0') return;
         // The whole line is built before the file is touched, so a text that
         // cannot be converted leaves the log as it was.
-        std::wstring line = Utils::toUNICODE(WinServices::LocalTimeText().c_str());
+        std::wstring line = Utils::toUNICODE(OperatingSystem::LocalTimeText().c_str());
         line += L" -> ";
         line += Utils::toUNICODE(text);
         line += L"\r\n";

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/WinServices.h"
+#include "sdk/OperatingSystem.h"
 #include "quorvel/HostHost.h"
 #include "quorvel/HostString.h"
 
@@ -155,14 +155,14 @@ TEST(SystemLookups, DocumentsAndTempFolderFromTheEnvironment) {
         ScopedEnvironment env;
         env.Set("XDG_DOCUMENTS_DIR", c.xdg);
         env.Set("HOME", c.home);
-        EXPECT_EQ(WinServices::DocumentsFolder(), c.documents) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(OperatingSystem::DocumentsFolder(), c.documents) << (c.xdg ? c.xdg : "(unset)");
     }
     const std::pair<const char*, std::wstring> temps[] = {
         {"/t", L"/t/"}, {"/t/", L"/t/"}, {"", L"/tmp/"}, {nullptr, L"/tmp/"}};
     for (const auto& [tmpdir, expected] : temps) {
         ScopedEnvironment env;
         env.Set("TMPDIR", tmpdir);
-        EXPECT_EQ(WinServices::TempPath(), expected);
+        EXPECT_EQ(OperatingSystem::TempPath(), expected);
     }
 }
 
@@ -184,13 +184,13 @@ TEST(SystemLookups, TimeTextInTheFixedForm) {
     t.tm_hour = 2;
     t.tm_min = 3;
     t.tm_sec = 55;
-    EXPECT_EQ(WinServices::TimeText(t), "Wed Jan 02 02:03:55 1980");
+    EXPECT_EQ(OperatingSystem::TimeText(t), "Wed Jan 02 02:03:55 1980");
     t.tm_mday = 28;
     t.tm_mon = 11;
     t.tm_wday = 0;
     t.tm_hour = 23;
     t.tm_year = 126;
-    EXPECT_EQ(WinServices::TimeText(t), "Sun Dec 28 23:03:55 2026");
+    EXPECT_EQ(OperatingSystem::TimeText(t), "Sun Dec 28 23:03:55 2026");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/win/WinServices.h"
+#include "sdk/OperatingSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "quorvel/sdk/Utils.h"
 #include "sdk/UniqueFile.h"
 
-namespace WinServices {
+namespace OperatingSystem {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::string LocalTimeText() {
     return TimeText(local);
 }
 
-} // namespace WinServices
+} // namespace OperatingSystem

@@ -7,7 +7,7 @@
 // running program lives, the user's documents and temporary folders, unique
 // temporary files and the local time text of the debug log. Lookups that fail
 // answer an empty text; none of them creates a folder.
-namespace WinServices {
+namespace OperatingSystem {
 
 // Full path of the running executable, or empty.
 std::wstring ModuleFileName();
@@ -32,4 +32,4 @@ std::string TimeText(const std::tm& t);
 // TimeText of the current local time.
 std::string LocalTimeText();
 
-} // namespace WinServices
+} // namespace OperatingSystem
