@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 
+#include <CLI/CLI.hpp>
+
 #include "Bindings.h"
 #include "ConvertKeywords.h"
 #include "Errors.h"

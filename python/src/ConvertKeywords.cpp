@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <CLI/CLI.hpp>
+
 namespace quorvel_python {
 
 std::unique_ptr<CLI::App> ConvertParser(sbm_tool::ConvertRequest& request) {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
+namespace CLI {
+class App; // the command-line parser (CLI11); its users include it
+} // namespace CLI
 
 namespace sbm_tool {
 

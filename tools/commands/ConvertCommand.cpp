@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "commands/Commands.h"
 #include "common/InterruptWatch.h"
 #include "common/Messages.h"

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "commands/Commands.h"
 #include "common/InterruptWatch.h"
 #include "common/Messages.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <CLI/CLI.hpp>
 
 #include "commands/Commands.h"
 #include "common/FaceIndexVerdict.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "commands/Commands.h"
 #include "common/InterruptWatch.h"
 #include "common/Messages.h"

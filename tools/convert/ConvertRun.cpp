@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <CLI/CLI.hpp>
+
 #include "common/NumberText.h"
 #include "convert/GeometryToScene.h"
 #include "convert/SceneToGeometry.h"

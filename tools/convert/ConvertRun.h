@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+namespace CLI {
+class App; // the command-line parser (CLI11); its users include it
+} // namespace CLI
 
 #include "process/ProcessOperation.h"
 #include "quorvel/sdk/IProgressCallback.h"

@@ -1,5 +1,7 @@
 // --smooth-normals / --hard-normals: replaces every mesh's normals.
 #include "process/OperationTable.h"
+
+#include <CLI/CLI.hpp>
 #include "quorvel/HostString.h"
 
 namespace sbm_tool {

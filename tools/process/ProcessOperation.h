@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+namespace CLI {
+class App; // the command-line parser (CLI11); its users include it
+} // namespace CLI
 
 #include "quorvel/sdk/IGeometry.h"
 #include "quorvel/sdk/IProgressCallback.h"

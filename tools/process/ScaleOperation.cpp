@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "common/NumberText.h"
 #include "process/OperationTable.h"
 #include "quorvel/sdk/IPolyMesh.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "process/OperationTable.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostString.h"

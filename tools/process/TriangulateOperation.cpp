@@ -1,5 +1,7 @@
 // --triangulate: splits every quad into two triangles.
 #include "process/OperationTable.h"
+
+#include <CLI/CLI.hpp>
 #include "quorvel/HostString.h"
 #include "quorvel/Triangulator_Default.h"
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include <CLI/CLI.hpp>
+namespace CLI {
+class App; // the command-line parser (CLI11); its users include it
+} // namespace CLI
 
 #include "common/Messages.h"
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "Commands.h"
 #include "MessageBoxes.h"
 #include "PluginHost.h"

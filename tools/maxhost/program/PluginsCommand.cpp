@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <nlohmann/json.hpp>
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "HostText.h"

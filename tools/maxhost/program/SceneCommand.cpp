@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "Commands.h"
 #include "SceneOutput.h"
 #include "common/InterruptWatch.h"
