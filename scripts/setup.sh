@@ -10,6 +10,8 @@ packages=(
   libassimp-dev assimp-testmodels
   qt6-base-dev libqt6test6
   clang libclang-rt-14-dev
+  libtinygltf-dev
+  python3-dev python3-pybind11 python3-numpy python3-pytest
   nodejs npm
 )
 

@@ -13,6 +13,7 @@ namespace converttest {
 struct MeshData {
     std::vector<aiVector3D> positions, normals;
     std::vector<aiColor4D> colors;
+    std::vector<unsigned> corners; // three per triangle; none: the vertices in order
 };
 
 // A node of the scene: its name, transform and the meshes it shows.
@@ -47,11 +48,14 @@ inline std::string WriteScene(const std::vector<MeshData>& meshes, const std::ve
             mesh->mColors[0] = new aiColor4D[n];
             std::copy(data.colors.begin(), data.colors.end(), mesh->mColors[0]);
         }
-        mesh->mNumFaces = n / 3;
-        mesh->mFaces = new aiFace[n / 3];
-        for (unsigned f = 0; f < n / 3; ++f) {
+        const auto corners = data.corners.empty() ? n : static_cast<unsigned>(data.corners.size());
+        mesh->mNumFaces = corners / 3;
+        mesh->mFaces = new aiFace[corners / 3];
+        for (unsigned f = 0; f < corners / 3; ++f) {
             mesh->mFaces[f].mNumIndices = 3;
-            mesh->mFaces[f].mIndices = new unsigned[3]{3 * f, 3 * f + 1, 3 * f + 2};
+            mesh->mFaces[f].mIndices = data.corners.empty()
+                                           ? new unsigned[3]{3 * f, 3 * f + 1, 3 * f + 2}
+                                           : new unsigned[3]{data.corners[3 * f], data.corners[3 * f + 1], data.corners[3 * f + 2]};
         }
     }
     scene.mRootNode = new aiNode("root");

@@ -186,14 +186,16 @@ TEST_F(ToSbm, NodesGiveUniquelyNamedPlacedMeshesAndMergeGivesOne) {
 }
 
 TEST_F(ToSbm, CageFileGivesExtrusionAndDirectionPerCorner) {
-    MeshData mesh = TwoTriangles(), cage = TwoTriangles(), other = TwoTriangles();
+    MeshData mesh = TwoTriangles(), cage = TwoTriangles(), other = TwoTriangles(), turned = cage;
     for (aiVector3D& p : cage.positions) p += aiVector3D(0, 0, 0.25f);
     other.positions.resize(3);
     other.normals.resize(3);
     other.colors.resize(3);
+    turned.corners = {1, 2, 0, 3, 4, 5}; // the same counts, other corners
     ASSERT_EQ(WriteScene({mesh}, {{"Part", aiMatrix4x4(), {0}}}, "glb2", At("mesh.glb")), "");
     ASSERT_EQ(WriteScene({cage}, {{"Cage", aiMatrix4x4(), {0}}}, "glb2", At("cage.glb")), "");
     ASSERT_EQ(WriteScene({other}, {{"Other", aiMatrix4x4(), {0}}}, "glb2", At("other.glb")), "");
+    ASSERT_EQ(WriteScene({turned}, {{"Turned", aiMatrix4x4(), {0}}}, "glb2", At("turned.glb")), "");
     ASSERT_EQ(Sbm("convert mesh.glb caged.sbm --cage cage.glb"), 0) << messages;
     const auto geometry = ReadSbm("caged.sbm");
     const IPolyMesh& caged = *geometry->GetPolyMesh(0);
@@ -207,9 +209,13 @@ TEST_F(ToSbm, CageFileGivesExtrusionAndDirectionPerCorner) {
             EXPECT_EQ(face.cagePositions[k].z, caged.GetPosition(caged.GetPositionFace(f)->GetIndex(k))->z + 0.25f);
         }
     }
-    EXPECT_EQ(Sbm("convert mesh.glb bad.sbm --cage other.glb"), 1);
-    EXPECT_NE(messages.find("does not match"), std::string::npos) << messages;
-    EXPECT_FALSE(std::filesystem::exists(At("bad.sbm")));
+    // A cage that does not fit is left out with a warning; the mesh is written.
+    for (const char* unfit : {"other.glb", "turned.glb"}) {
+        EXPECT_EQ(Sbm(std::string("convert mesh.glb bad.sbm --cage ") + unfit), 0) << unfit;
+        EXPECT_NE(messages.find("warning: the cage of mesh \"Part\" does not match it"), std::string::npos) << messages;
+        EXPECT_EQ(ReadSbm("bad.sbm")->GetPolyMesh(0)->GetNumCageFaces(), 0u) << unfit;
+        EXPECT_EQ(ReadSbm("bad.sbm")->GetPolyMesh(0)->GetNumPositionFaces(), 2u) << unfit;
+    }
 }
 
 // Triangles the instances of a scene's meshes make, polygons split.

@@ -36,6 +36,9 @@ TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
         {"generate cube c.sbm --size 0", 2},
         {"generate cube c.sbm --size x", 2},
         {"process c.sbm d.sbm --scale nan", 2},
+        {"process c.sbm d.sbm --scale 0", 2},
+        {"process c.sbm d.sbm --scale -0", 2},
+        {"process c.sbm d.sbm --scale 3.4e38", 1}, // the cube's corners would be infinite
         {"process c.sbm d.sbm --no-such-option", 2},
         {"info", 2},
         {"info missing.sbm", 1},
@@ -46,6 +49,7 @@ TEST_F(SbmTool, ExitStatusSaysSuccessFailureOrBadUsage) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.arguments), c.status) << c.arguments << "\n" << err;
+        EXPECT_FALSE(std::filesystem::exists(Path("d.sbm"))) << c.arguments;
         if (c.status == 1) {
             EXPECT_EQ(out, "") << c.arguments;
             EXPECT_EQ(err.rfind("sbm: ", 0), 0u) << c.arguments << ": " << err;

@@ -40,7 +40,7 @@ private:
     bool identity;
 };
 
-std::string CheckFaces(const MeshInstance& instance, const MeshInstance* cage) {
+std::string CheckFaces(const MeshInstance& instance) {
     const aiMesh& mesh = *instance.mesh;
     const std::string where = "mesh \"" + instance.name + "\"";
     if (mesh.mNumFaces > 0 && mesh.mFaces == nullptr) return where + " has no face data";
@@ -52,21 +52,6 @@ std::string CheckFaces(const MeshInstance& instance, const MeshInstance* cage) {
             if (face.mIndices[k] >= mesh.mNumVertices)
                 return where + ": face " + std::to_string(f) + " refers to vertex " + std::to_string(face.mIndices[k]) +
                        " of " + std::to_string(mesh.mNumVertices);
-    }
-    if (cage == nullptr) return "";
-    const aiMesh& other = *cage->mesh;
-    const std::string mismatch = "the cage of " + where + " does not match it: ";
-    if (other.mNumVertices != mesh.mNumVertices || other.mNumFaces != mesh.mNumFaces)
-        return mismatch + std::to_string(other.mNumVertices) + " vertices and " + std::to_string(other.mNumFaces) +
-               " faces against " + std::to_string(mesh.mNumVertices) + " and " + std::to_string(mesh.mNumFaces);
-    if (other.mNumFaces > 0 && (other.mFaces == nullptr || other.mVertices == nullptr)) return mismatch + "no face data";
-    for (unsigned f = 0; f < other.mNumFaces; ++f) {
-        const aiFace& face = other.mFaces[f];
-        if (face.mNumIndices != mesh.mFaces[f].mNumIndices)
-            return mismatch + "face " + std::to_string(f) + " has another number of corners";
-        for (unsigned k = 0; k < face.mNumIndices; ++k)
-            if (face.mIndices == nullptr || face.mIndices[k] >= other.mNumVertices)
-                return mismatch + "face " + std::to_string(f) + " refers to a vertex it does not have";
     }
     return "";
 }
@@ -99,7 +84,7 @@ IPolyMesh::CageFace MakeCageFace(const Vector* meshCorners, const Vector* cageCo
 } // namespace
 
 std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstance* cage) {
-    if (std::string error = CheckFaces(instance, cage); !error.empty()) return error;
+    if (std::string error = CheckFaces(instance); !error.empty()) return error;
     const aiMesh& mesh = *instance.mesh;
     const bool hasNormals = mesh.mNormals != nullptr;
     const bool hasUvs = mesh.mTextureCoords[0] != nullptr;

@@ -25,8 +25,8 @@ public:
     // polygon of n corners (points and lines give none).
     static std::size_t FacesOf(const aiMesh& mesh) noexcept;
 
-    // Adds the faces of `instance`. With a cage, which must have the same
-    // faces and vertex count, every face also gets its cage corners. Returns
+    // Adds the faces of `instance`. With a cage, which must match it (see
+    // CageMismatch), every face also gets its cage corners. Returns
     // the error text, "" on success; after a failure the builder is not used.
     std::string Add(const MeshInstance& instance, const MeshInstance* cage);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "convert/CageMatch.h"
 #include "convert/MeshInstances.h"
 #include "convert/PolyMeshBuilder.h"
 
@@ -26,18 +27,39 @@ std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& 
                             std::vector<std::string>& warnings, IProgressCallback* progress) {
     const std::vector<MeshInstance> instances = CollectMeshInstances(scene);
     if (instances.empty()) return "the file holds no meshes";
+    // A cage that does not match its mesh is left out with a warning.
     std::vector<MeshInstance> cages;
+    std::vector<const MeshInstance*> cageOf(instances.size(), nullptr);
     if (options.cage != nullptr) {
         cages = CollectMeshInstances(*options.cage);
-        if (cages.size() != instances.size())
-            return "the cage file has " + std::to_string(cages.size()) + " mesh instances, the model " +
-                   std::to_string(instances.size());
+        if (cages.size() != instances.size()) {
+            warnings.push_back("the cage file has " + std::to_string(cages.size()) + " mesh instances, the model " +
+                               std::to_string(instances.size()) + ", so no mesh has a cage");
+        } else {
+            for (std::size_t i = 0; i < instances.size(); ++i) {
+                const std::string why = CageMismatch(*instances[i].mesh, *cages[i].mesh);
+                if (why.empty()) cageOf[i] = &cages[i];
+                else warnings.push_back("the cage of mesh \"" + instances[i].name + "\" does not match it (" + why +
+                                        "), so the mesh has no cage");
+            }
+        }
+        // One merged mesh has a cage only when every part has one.
+        if (options.merge) {
+            bool all = true;
+            for (std::size_t i = 0; i < instances.size(); ++i)
+                all = all && (cageOf[i] != nullptr || PolyMeshBuilder::FacesOf(*instances[i].mesh) == 0);
+            if (!all) {
+                if (!warnings.empty() && cages.size() == instances.size())
+                    warnings.push_back("mesh \"" + options.mergedName + "\" has no cage, as some of its parts have none");
+                cageOf.assign(instances.size(), nullptr);
+            }
+        }
     }
     // With --merge, one mesh made when the first instance with faces comes.
     IPolyMesh* mergedMesh = nullptr;
     std::unique_ptr<PolyMeshBuilder> merged;
     for (std::size_t i = 0; i < instances.size(); ++i) {
-        const MeshInstance* cage = cages.empty() ? nullptr : &cages[i];
+        const MeshInstance* cage = cageOf[i];
         if (progress != nullptr && !progress->Notify(L"Building poly meshes", static_cast<uint8>(i * 100 / instances.size())))
             return "Aborted by user";
         if (PolyMeshBuilder::FacesOf(*instances[i].mesh) == 0) {

@@ -85,16 +85,22 @@ public:
         Put('\n');
     }
     bool Flush() {
-        ok = ok && std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();
+        if (ok && std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size()) {
+            ok = false;
+            error = errno != 0 ? errno : EIO;
+        }
         buffer.clear();
         return ok;
     }
+    // The first write's errno, 0 while all went well.
+    int Error() const noexcept { return error; }
 
 private:
     static constexpr std::size_t kFlush = 1 << 16;
     std::FILE* file;
     std::vector<char> buffer;
     bool ok = true;
+    int error = 0;
 };
 
 void WriteMesh(const aiMesh& mesh, Text& out, std::size_t (&base)[3]) {
@@ -151,9 +157,10 @@ std::string WriteObj(const aiScene& scene, const std::string& path) {
     out.Put("# written by the Quorvel scene writer\n");
     std::size_t base[3] = {0, 0, 0}; // positions, UVs and normals written so far
     for (unsigned m = 0; m < scene.mNumMeshes; ++m) WriteMesh(*scene.mMeshes[m], out, base);
+    if (!out.Flush()) return std::strerror(out.Error());
     errno = 0;
-    const bool ok = out.Flush() && std::fflush(file.get()) == 0;
-    return ok ? "" : std::strerror(errno != 0 ? errno : EIO);
+    if (std::fflush(file.get()) != 0) return std::strerror(errno != 0 ? errno : EIO);
+    return "";
 }
 
 } // namespace scenefiles

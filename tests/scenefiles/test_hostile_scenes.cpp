@@ -1,0 +1,169 @@
+// Hostile and broken scene files through every program that reads them: each
+// is a clear error with status 1, in bounded time and memory, and nothing is
+// written or left behind.
+#if defined(SBM_TOOL_PATH)
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "BoundedRun.h"
+#include "ScratchFolder.h"
+
+namespace scenetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A triangle's positions and the indices 0 1 last, as a glTF buffer.
+std::string TriangleBuffer(unsigned short last) {
+    const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const unsigned short indices[4] = {0, 1, last, 0};
+    return std::string(reinterpret_cast<const char*>(positions), sizeof positions) +
+           std::string(reinterpret_cast<const char*>(indices), sizeof indices);
+}
+
+// A glTF text whose scene is a chain of `depth` nodes with the triangle at its
+// end, its buffer at `uri`.
+std::string Gltf(std::size_t depth, const std::string& uri) {
+    std::string nodes;
+    for (std::size_t n = 0; n < depth; ++n) {
+        if (n > 0) nodes += ",";
+        nodes += n + 1 < depth ? "{\"children\":[" + std::to_string(n + 1) + "]}" : "{\"mesh\":0}";
+    }
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodes +
+           "],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1}]}],"
+           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+           "\"min\":[0,0,0],\"max\":[1,1,0]},{\"bufferView\":1,\"componentType\":5123,\"count\":3,\"type\":\"SCALAR\"}],"
+           "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":6}],"
+           "\"buffers\":[{\"uri\":\"" + uri + "\",\"byteLength\":44}]}";
+}
+
+struct Hostile {
+    const char* name;  // the file handed to the programs
+    const char* says;  // part of every program's message
+    std::function<void(const std::string& folder)> make;
+};
+
+const std::string kPly = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                         "property float z\nelement face 1\nproperty list uchar int vertex_indices\n";
+
+const Hostile kHostile[] = {
+    {"unending.ply", "PLY header does not end",
+     [](const std::string& f) { Write(f + "/unending.ply", kPly + "end_heaxer\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
+    {"bare.ply", "declares more data than the file holds",
+     [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
+    {"huge.off", "OFF header declares",
+     [](const std::string& f) { Write(f + "/huge.off", "OFF\n400000000 1 0\n0 0 0\n3 0 0 0\n"); }},
+    {"OutOfMemory.off", "OFF header declares",
+     [](const std::string& f) { fs::copy_file(ASSIMP_MODELS_DIR "/invalid/OutOfMemory.off", f + "/OutOfMemory.off"); }},
+    {"letter.dae", "holds something other than numbers",
+     [](const std::string& f) {
+         const std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("<p>");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/letter.dae", dae.substr(0, at + 3) + "x" + dae.substr(at + 4));
+     }},
+    {"deep.gltf", "levels deep",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         Write(f + "/deep.gltf", Gltf(20000, "tri.bin"));
+     }},
+    {"escape.gltf", "outside the folder",
+     [](const std::string& f) { Write(f + "/escape.gltf", Gltf(1, "../../../../../../../../../../etc/passwd")); }},
+    {"past.gltf", "cannot read past.gltf",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(7));
+         Write(f + "/past.gltf", Gltf(1, "tri.bin"));
+     }},
+    {"past.obj", "cannot read past.obj",
+     [](const std::string& f) { Write(f + "/past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"); }},
+    {"zero.glb", "a device, not a regular file",
+     [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/zero.glb"); }},
+    {"pipe.obj", "a pipe, not a regular file",
+     [](const std::string& f) { ASSERT_EQ(::mkfifo((f + "/pipe.obj").c_str(), 0600), 0); }},
+};
+
+struct EntryPoint {
+    const char* name;
+    std::string command; // IN stands for the file
+    const char* prefix;
+};
+
+const std::string kMaxhost = std::string("'" MAXHOST_PROGRAM "' --plugins '" MAXHOST_PLUGINS "' -q ");
+
+const EntryPoint kEntryPoints[] = {
+    {"sbm convert", "'" SBM_TOOL_PATH "' -q convert IN out.sbm", "sbm: "},
+    {"maxhost export", kMaxhost + "export IN out.sbm", "maxhost: "},
+    {"maxhost scene", kMaxhost + "scene IN --save out.glb", "maxhost: "},
+};
+
+std::string Listing(const std::string& folder) {
+    std::string text;
+    for (const auto& entry : fs::directory_iterator(folder)) text += entry.path().filename().string() + " ";
+    return text;
+}
+
+TEST(HostileScenes, EveryProgramRefusesEveryOneInBoundedTimeAndMemory) {
+    for (const Hostile& file : kHostile) {
+        QuorvelTest::ScratchFolder folder("hostile-scene");
+        const std::string dir = folder.path.string();
+        file.make(dir);
+        const std::string before = Listing(dir);
+        for (const EntryPoint& entry : kEntryPoints) {
+            SCOPED_TRACE(std::string(entry.name) + " " + file.name);
+            std::string command = entry.command;
+            command.replace(command.find("IN"), 2, file.name);
+            const RunResult run = RunBounded(dir, command, std::chrono::seconds(60));
+            EXPECT_FALSE(run.timedOut) << run.seconds << " s";
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.status, 1) << run.err;
+            for (std::size_t line = 0; line < run.err.size(); line = run.err.find('\n', line) + 1)
+                EXPECT_EQ(run.err.compare(line, std::string(entry.prefix).size(), entry.prefix), 0) << run.err;
+            EXPECT_NE(run.err.find(file.says), std::string::npos) << run.err;
+            EXPECT_LT(run.peakMegabytes, 1500);
+            EXPECT_EQ(Listing(dir), before) << "nothing written, nothing left behind";
+        }
+    }
+}
+
+// A write that fails says why, and leaves nothing behind.
+TEST(HostileScenes, AFailedWriteNamesItsCause) {
+    QuorvelTest::ScratchFolder folder("scene-write");
+    const std::string dir = folder.path.string();
+    ASSERT_EQ(RunBounded(dir, "'" SBM_TOOL_PATH "' -q generate sphere s.sbm --size 16", std::chrono::seconds(60)).status, 0);
+    ASSERT_EQ(RunBounded(dir, "'" SBM_TOOL_PATH "' -q convert s.sbm s.glb", std::chrono::seconds(60)).status, 0);
+    const std::string before = Listing(dir);
+    const struct {
+        const char* name;
+        std::string command;
+    } cases[] = {
+        {"sbm convert", "'" SBM_TOOL_PATH "' -q convert s.sbm out.glb"},
+        {"sbm convert to obj", "'" SBM_TOOL_PATH "' -q convert s.sbm out.obj"},
+        {"sbm convert to gltf", "'" SBM_TOOL_PATH "' -q convert s.sbm out.gltf"},
+        {"maxhost scene", kMaxhost + "scene s.glb --save out.glb"},
+        {"maxhost import", kMaxhost + "import s.sbm --save out.dae"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunBounded(dir, c.command, std::chrono::seconds(60), 4096);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+        EXPECT_EQ(Listing(dir), before);
+    }
+}
+
+} // namespace
+} // namespace scenetest
+#endif
