@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the scene-file reader as a file of the format the
-// first byte names (the rest is the file). Whatever the file holds, the read
+// Feeds arbitrary bytes to the scene-file reader as a file: the first line
+// names the format by its extension, the rest is the file. Whatever the file holds, the read
 // ends with a scene or an error; a scene it answers has every face corner
 // inside its mesh and every node's meshes inside the scene.
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -14,9 +15,15 @@
 
 namespace {
 
-// The formats that reach Assimp, each by the extension it is read under.
-constexpr const char* kExtensions[] = {"obj", "gltf", "glb", "ply", "stl", "off", "dae", "fbx"};
-constexpr std::size_t kFormats = sizeof kExtensions / sizeof kExtensions[0];
+// The format families fuzzed, each by the extension it is read under. Other
+// first lines are passed over, so that the fuzzer's time goes to these.
+constexpr std::string_view kExtensions[] = {"obj", "gltf", "glb", "ply", "stl", "off", "dae", "fbx"};
+
+bool Fuzzed(std::string_view extension) {
+    for (std::string_view known : kExtensions)
+        if (extension == known) return true;
+    return false;
+}
 
 // A folder of this process alone, so that whatever a file names beside
 // itself (a buffer, a material library) is either missing or another input.
@@ -51,12 +58,15 @@ void CheckScene(const aiScene& scene) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t eol = input.find('\n');
+    if (eol == std::string_view::npos || !Fuzzed(input.substr(0, eol))) return 0;
+    const std::string_view bytes = input.substr(eol + 1);
     static const std::string folder = ScratchFolder();
-    const std::string path = folder + "/input." + kExtensions[data[0] % kFormats];
+    const std::string path = folder + "/input." + std::string(input.substr(0, eol));
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) std::abort();
-    if (size > 1 && std::fwrite(data + 1, 1, size - 1, file) != size - 1) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) std::abort();
     std::fclose(file);
 
     {
