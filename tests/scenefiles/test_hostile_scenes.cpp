@@ -89,6 +89,22 @@ const Hostile kHostile[] = {
      }},
     {"past.obj", "cannot read past.obj",
      [](const std::string& f) { Write(f + "/past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"); }},
+    {"chunk.glb", "declares 4294837616 bytes",
+     [](const std::string& f) {
+         // A JSON chunk that claims nearly 4 GiB in a file of 32 bytes.
+         const unsigned char glb[] = {'g', 'l', 'T', 'F', 2, 0, 0, 0, 32, 0, 0, 0, 0x70, 0x05, 0xFE, 0xFF,
+                                      'J', 'S', 'O', 'N', '{', '}', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+         Write(f + "/chunk.glb", std::string(reinterpret_cast<const char*>(glb), sizeof glb));
+     }},
+    {"embedded.fbx", "not clean base64",
+     [](const std::string& f) {
+         // An embedded texture whose base64 holds a character outside the alphabet.
+         const std::string fbx = Read(ASSIMP_MODELS_DIR "/FBX/box_orphant_embedded_texture.fbx");
+         const std::size_t content = fbx.find("Content: ,");
+         ASSERT_NE(content, std::string::npos);
+         const std::size_t at = fbx.find('"', content) + 100;
+         Write(f + "/embedded.fbx", fbx.substr(0, at) + "!" + fbx.substr(at + 1));
+     }},
     {"zero.glb", "a device, not a regular file",
      [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/zero.glb"); }},
     {"pipe.obj", "a pipe, not a regular file",
