@@ -18,6 +18,7 @@ targets=(
   "fuzz_host_export host_meshes.sh  65536     64                1024"
 )
 timeout_seconds=10 # per input
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 if [[ ${1:-} =~ ^[0-9]+$ || -z ${1:-} ]]; then
   chosen=()
@@ -32,10 +33,10 @@ fi
 # The seeds of the SBM and scene targets come partly from the sbm program.
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=ON \
   -DQUORVEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$root/build/release" --target sbm -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$root/build/release" --target sbm -j "$jobs"
 sbm="$root/build/release/tools/sbm"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j "$jobs"
 
 fuzz() { # target seeds max_len malloc_limit rss_limit
   local target=$1 seeds="$build/seeds/$1" corpus="$build/corpus/$1" findings="$build/findings/$1"
