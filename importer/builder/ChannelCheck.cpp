@@ -48,7 +48,9 @@ ChannelCheck CheckChannels(const IPolyMesh& mesh) {
     if (normals != 0) {
         const std::string dropped = name + "normals dropped (averaged instead): ";
         const uint32 normalFaces = mesh.GetNumNormalFaces();
-        if (normalFaces != 0) {
+        if (normalFaces != 0 && normalFaces != faces) {
+            check.problems.push_back(dropped + "normal faces " + Num(normalFaces) + ", position faces " + Num(faces));
+        } else if (normalFaces != 0) {
             const std::uint64_t needed = NeededSize(mesh.GetNormalFaces(), normalFaces);
             check.normals = needed <= normals;
             if (!check.normals)

@@ -27,8 +27,8 @@ struct ChannelCheck {
 // Checks every channel the builder copies:
 // - position faces: corners 0-2 below the number of positions, else the mesh
 //   is not buildable;
-// - normals: with normal faces, their corners below the number of normals;
-//   without, exactly one normal per position;
+// - normals: with normal faces, as many as position faces and their corners
+//   below the number of normals; without, exactly one normal per position;
 // - vertex colours: at least as many as positions;
 // - UVs: as many UV faces as position faces, their corners below the number
 //   of UVs.

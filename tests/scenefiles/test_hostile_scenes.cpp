@@ -62,6 +62,8 @@ const std::string kPly = "ply\nformat ascii 1.0\nelement vertex 3\nproperty floa
 const Hostile kHostile[] = {
     {"unending.ply", "PLY header does not end",
      [](const std::string& f) { Write(f + "/unending.ply", kPly + "end_heaxer\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
+    {"inword.ply", "PLY header does not end",
+     [](const std::string& f) { Write(f + "/inword.ply", kPly + "x end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
     {"bare.ply", "declares more data than the file holds",
      [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
     {"huge.off", "OFF header declares",
@@ -79,6 +81,21 @@ const Hostile kHostile[] = {
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
          Write(f + "/deep.gltf", Gltf(20000, "tri.bin"));
+     }},
+    {"strip.gltf", "strip or fan of 0 vertices",
+     [](const std::string& f) {
+         // A line strip without positions: count - 1 faces of no vertices.
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"POSITION\":0},\"indices\":1"), 25, "\"POSITIOXN\":0},\"mode\":3");
+         Write(f + "/strip.gltf", text);
+     }},
+    {"latin1.gltf", "JSON does not parse",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"2.0\""), 5, "\"2.0\",\"generator\":\"Gen\xfe\"");
+         Write(f + "/latin1.gltf", text);
      }},
     {"escape.gltf", "outside the folder",
      [](const std::string& f) { Write(f + "/escape.gltf", Gltf(1, "../../../../../../../../../../etc/passwd")); }},
