@@ -25,14 +25,21 @@ bool HasSkippedController(INode* node) {
 
 } // namespace
 
+// Each report is a round trip to the dialog's thread, so a node is reported
+// (and the stop request looked at) only when the percentage it starts has
+// changed: the first node always, then at most one node per percent.
 void ExportRun::ParseNodes(const INodeTab& nodes, IGeometry* geom) {
     const int count = nodes.Count();
+    long long reported = -1;
     for (int i = 0; i < count; ++i) {
         INode* node = nodes[i];
         if (node == nullptr) continue;
-        const std::wstring name = node->GetName();
-        const auto percent = static_cast<unsigned>((static_cast<long long>(i) * 100) / count);
-        if (!Notify(L"Exporting object " + name + L" ...", percent)) throw Exception(std::string("Aborted by user"));
+        const long long percent = (static_cast<long long>(i) * 100) / count;
+        if (percent != reported) {
+            reported = percent;
+            if (!Notify(L"Exporting object " + std::wstring(node->GetName()) + L" ...", static_cast<unsigned>(percent)))
+                throw Exception(std::string("Aborted by user"));
+        }
         if (node->IsTarget() != 0) continue;
         const ObjectState os = node->EvalWorldState(0, TRUE);
         if (os.obj == nullptr || !IsMeshObject(os.obj)) continue;

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libtinygltf-dev
   python3-dev python3-pybind11 python3-numpy python3-pytest
+  blender
   nodejs npm
 )
 

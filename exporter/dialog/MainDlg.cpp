@@ -69,10 +69,19 @@ bool MainDlg::IsRunning() const {
     return m_thread != nullptr;
 }
 
+// Each report shown is a round trip to the dialog's thread, which a run of
+// many small meshes would spend its time on: a report is shown when its
+// percentage differs from the last one shown, or when that one has been up
+// for a tenth of a second. The stop request is looked at on every report.
 bool MainDlg::NotifyFromThread(const wchar_t* text, QuorvelC_SDK_106::uint8 pct) {
+    constexpr auto kShownFor = std::chrono::milliseconds(100);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_bAborted) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (pct == m_shownPercent && now - m_shownAt < kShownFor) return true;
+        m_shownPercent = pct;
+        m_shownAt = now;
     }
     relay->Run([this, text, pct] { Notify(text, pct); });
     return true;

@@ -127,10 +127,29 @@ TEST_F(MaxhostExport, CageFromAFile) {
               0)
         << Output();
     EXPECT_EQ(Read(Path("out.sbm")).cageFaces, 2);
-    // A cage of another topology is refused.
-    EXPECT_EQ(Maxhost(Path("scene.obj") + " " + Path("other.sbm") + " --cage --cage-from Right=" + Path("cage.obj")), 1);
-    EXPECT_NE(Output().find("the cage has 4 vertices"), std::string::npos) << Output();
-    EXPECT_FALSE(fs::exists(Path("other.sbm")));
+    // A cage of other vertices or faces is left out with a warning, and the
+    // node is exported without it: one of another size, and one of the same
+    // counts whose faces are cut along the other diagonal.
+    std::ofstream(folder / "crossed.obj") << "o Cage\nv 0 0 0.1\nv 1 0 0.1\nv 1 1 0.1\nv 0 1 0.1\nf 1 2 4\nf 2 3 4\n";
+    const struct {
+        std::string node, cage, reason;
+    } mismatches[] = {
+        {"Right", "cage.obj", "it has 4 vertices and 2 faces against 3 and 1"},
+        {"Left", "crossed.obj", "face 1 has other corners (vertex 1 where the mesh has 0)"},
+    };
+    for (const auto& m : mismatches) {
+        SCOPED_TRACE(m.cage);
+        fs::remove(Path("other.sbm"));
+        ASSERT_EQ(Maxhost(Path("scene.obj") + " " + Path("other.sbm") + " --cage --nodes " + m.node + " --cage-from " +
+                          m.node + "=" + Path(m.cage.c_str())),
+                  0)
+            << Output();
+        EXPECT_NE(Output().find("maxhost: warning: the cage of node \"" + m.node + "\" from " + Path(m.cage.c_str()) +
+                                " does not match it (" + m.reason + "), so the node has no cage"),
+                  std::string::npos)
+            << Output();
+        EXPECT_EQ(Read(Path("other.sbm")).cageFaces, 0);
+    }
 }
 
 TEST_F(MaxhostExport, FailuresAndBadUsage) {

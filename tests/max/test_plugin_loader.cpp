@@ -37,13 +37,19 @@ protected:
 
 TEST_F(PluginLoaderTest, KeepsGoodModulesAndReportsTheOthers) {
     {
-        maxhost::PluginLoader loader(kMaxVersion2019, [this](const std::string& line) { reported.push_back(line); });
+        std::vector<std::string> noted;
+        maxhost::PluginLoader loader(
+            kMaxVersion2019, [this](const std::string& line) { reported.push_back(line); },
+            [&noted](const std::string& line) { noted.push_back(line); });
         EXPECT_EQ(loader.LoadFolder(kFolder), 2);
         EXPECT_EQ(loader.ModulePaths(),
                   (std::vector<std::string>{kFolder + "test_module_a.dli", kFolder + "test_module_b.dle"}));
         EXPECT_EQ(reported, loader.Problems());
-        EXPECT_EQ(reported.size(), 4u);
-        EXPECT_TRUE(Mentions(reported, kFolder + "test_module_2018.dli", "2018 host (LibVersion 0x4E203200)"));
+        EXPECT_EQ(reported.size(), 3u);
+        // A module of another release is passed over with a note, no problem.
+        EXPECT_EQ(noted, loader.PassedOver());
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_TRUE(Mentions(noted, kFolder + "test_module_2018.dli", "2018 host (LibVersion 0x4E203200)"));
         EXPECT_TRUE(Mentions(reported, kFolder + "test_module_noversion.dli", "missing library entry point LibVersion"));
         EXPECT_TRUE(Mentions(reported, kFolder + "test_module_nodesc.dlu", "LibClassDesc(0) answered null"));
         EXPECT_TRUE(Mentions(reported, kFolder + "garbage.dlu", "cannot load the module"));
@@ -93,7 +99,8 @@ TEST_F(PluginLoaderTest, AnOlderHostTakesOnlyItsOwnBuild) {
     maxhost::PluginLoader loader(kMaxVersion2018, [this](const std::string& line) { reported.push_back(line); });
     EXPECT_EQ(loader.LoadFolder(kFolder), 1);
     EXPECT_EQ(loader.ModulePaths(), std::vector<std::string>{kFolder + "test_module_2018.dli"});
-    EXPECT_TRUE(Mentions(reported, kFolder + "test_module_a.dli", "2019 host"));
+    EXPECT_TRUE(Mentions(loader.PassedOver(), kFolder + "test_module_a.dli", "2019 host"));
+    EXPECT_FALSE(Mentions(reported, kFolder + "test_module_a.dli", "2019 host"));
     EXPECT_EQ(loader.LoadFolder(kFolder + "missing/"), 0);
     EXPECT_TRUE(Mentions(reported, kFolder + "missing/", "cannot read the plug-in folder"));
 }

@@ -86,11 +86,21 @@ TEST(MaxhostProgram, ListsPluginsAndTheirClasses) {
     EXPECT_EQ(c["longDescription"], "Fake scene files");
     EXPECT_EQ(c["versionNumber"], 123);
 
-    // Built for 2019: an emulated 2018 host refuses every module.
+    EXPECT_TRUE(json["passedOver"].empty());
+
+    // Built for 2019: an emulated 2018 host passes over every module, which
+    // the listing shows; a message says so only when asked.
     const ProgramRun old = RunMaxhost("--host-version 2018 plugins --json");
     ASSERT_EQ(old.status, 0) << old.err;
-    EXPECT_TRUE(nlohmann::json::parse(old.out)["modules"].empty());
-    EXPECT_NE(old.err.find("maxhost: "), std::string::npos);
+    const auto oldJson = nlohmann::json::parse(old.out);
+    EXPECT_TRUE(oldJson["modules"].empty());
+    ASSERT_EQ(oldJson["passedOver"].size(), 3u);
+    EXPECT_NE(oldJson["passedOver"][0].get<std::string>().find("built for the 2019 host"), std::string::npos);
+    EXPECT_EQ(old.err, "");
+    const ProgramRun verbose = RunMaxhost("--verbose --host-version 2018 plugins");
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("maxhost: "), std::string::npos);
+    EXPECT_NE(verbose.out.find("passed over: "), std::string::npos) << verbose.out;
 }
 
 TEST(MaxhostProgram, SceneCommandSummarisesAndSaves) {

@@ -22,6 +22,8 @@
 
 namespace sbm_tool {
 
+using namespace toolsupport;
+
 using namespace QuorvelC_SDK_106;
 using scenefiles::SceneFormat;
 

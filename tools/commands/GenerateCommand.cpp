@@ -13,6 +13,8 @@
 
 namespace sbm_tool {
 
+using namespace toolsupport;
+
 using namespace QuorvelC_SDK_106;
 
 namespace {

@@ -21,6 +21,8 @@
 
 namespace sbm_tool {
 
+using namespace toolsupport;
+
 using namespace QuorvelC_SDK_106;
 using nlohmann::ordered_json;
 

@@ -15,6 +15,8 @@
 
 namespace sbm_tool {
 
+using namespace toolsupport;
+
 using namespace QuorvelC_SDK_106;
 
 namespace {

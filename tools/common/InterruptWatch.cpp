@@ -6,11 +6,11 @@
 
 #include <signal.h>
 
-namespace sbm_tool {
+namespace toolsupport {
 
 namespace {
 
-// The signals that ask the tool to stop: Ctrl-C, a polite kill, a closed
+// The signals that ask the program to stop: Ctrl-C, a polite kill, a closed
 // terminal.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::size_t kNumStopSignals = sizeof kStopSignals / sizeof kStopSignals[0];
@@ -48,4 +48,4 @@ InterruptWatch::~InterruptWatch() {
 
 bool InterruptWatch::Requested() const noexcept { return interrupted.load(); }
 
-} // namespace sbm_tool
+} // namespace toolsupport

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace sbm_tool {
+namespace toolsupport {
 
 // While it lives, Ctrl-C (SIGINT), SIGTERM and SIGHUP do not end the program
 // but record a request to stop, which long operations see through
@@ -16,4 +16,4 @@ public:
     bool Requested() const noexcept;
 };
 
-} // namespace sbm_tool
+} // namespace toolsupport

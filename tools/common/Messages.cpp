@@ -1,13 +1,30 @@
 #include "common/Messages.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "common/TerminalText.h"
 
-namespace sbm_tool {
+namespace toolsupport {
 
-void PrintError(const std::string& text) { std::fprintf(stderr, "sbm: %s\n", TerminalText(text).c_str()); }
+namespace {
 
-void PrintWarning(const std::string& text) { std::fprintf(stderr, "sbm: warning: %s\n", TerminalText(text).c_str()); }
+std::atomic<const char*> programName{"program"};
 
-} // namespace sbm_tool
+} // namespace
+
+void SetProgramName(const char* name) noexcept {
+    if (name != nullptr) programName.store(name);
+}
+
+const char* ProgramName() noexcept { return programName.load(); }
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), TerminalText(text).c_str());
+}
+
+void PrintWarning(const std::string& text) {
+    std::fprintf(stderr, "%s: warning: %s\n", ProgramName(), TerminalText(text).c_str());
+}
+
+} // namespace toolsupport

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace sbm_tool {
+namespace toolsupport {
 
 void PrepareProcess() noexcept {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -18,4 +18,4 @@ void PrepareProcess() noexcept {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-} // namespace sbm_tool
+} // namespace toolsupport

@@ -3,7 +3,7 @@
 #include "common/InterruptWatch.h"
 #include "quorvel/sdk/IProgressCallback.h"
 
-namespace sbm_tool {
+namespace toolsupport {
 
 // The callback handed to operations that can stop: shows each report through
 // the display callback (which may be null) and answers false once the user
@@ -23,4 +23,4 @@ private:
     const InterruptWatch& watch;
 };
 
-} // namespace sbm_tool
+} // namespace toolsupport

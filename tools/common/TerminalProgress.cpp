@@ -3,20 +3,19 @@
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
+#include "common/StatusLine.h"
 #include "common/TerminalText.h"
 #include "quorvel/sdk/Utils.h"
 
-namespace sbm_tool {
+namespace toolsupport {
 
-TerminalProgress::TerminalProgress(bool quiet) : enabled(!quiet && ::isatty(STDERR_FILENO) == 1) {}
+TerminalProgress::TerminalProgress(bool quiet) : enabled(ShowsProgress(quiet)) {}
 
 bool TerminalProgress::Notify(const wchar_t* text, QuorvelC_SDK_106::uint8 percent) {
     if (!enabled) return true;
     try {
         // Reports name meshes and files, so they are shown escaped.
-        const std::string line = TerminalText(QuorvelC_SDK_106::Utils::toUTF8(text));
+        const std::string line = TerminalText(QuorvelC_SDK_106::Utils::toUTF8(text != nullptr ? text : L""));
         if (line.empty()) std::fputs("\r\033[K", stderr);
         else std::fprintf(stderr, "\r\033[K%s %u%%", line.c_str(), unsigned(percent));
         std::fflush(stderr);
@@ -25,4 +24,4 @@ bool TerminalProgress::Notify(const wchar_t* text, QuorvelC_SDK_106::uint8 perce
     return true;
 }
 
-} // namespace sbm_tool
+} // namespace toolsupport

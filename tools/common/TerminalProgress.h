@@ -2,7 +2,7 @@
 
 #include "quorvel/sdk/IProgressCallback.h"
 
-namespace sbm_tool {
+namespace toolsupport {
 
 // Shows progress on one line of standard error, only when that is a terminal
 // and the user did not ask for quiet. Never asks an operation to stop.
@@ -17,4 +17,4 @@ private:
     bool enabled;
 };
 
-} // namespace sbm_tool
+} // namespace toolsupport

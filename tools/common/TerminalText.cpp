@@ -1,8 +1,9 @@
 #include "common/TerminalText.h"
 
+#include <algorithm>
 #include <cstddef>
 
-namespace sbm_tool {
+namespace toolsupport {
 
 namespace {
 
@@ -77,4 +78,16 @@ std::string TerminalText(std::string_view text) {
     return out;
 }
 
-} // namespace sbm_tool
+std::string TerminalLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out += TerminalText(text.substr(start, end - start));
+        if (end < text.size()) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace toolsupport

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace sbm_tool {
+namespace toolsupport {
 
 // Text from files or the command line made safe to print on a terminal, so
 // that a name can neither forge lines nor send the terminal commands:
@@ -13,4 +13,9 @@ namespace sbm_tool {
 // else, including non-ASCII text, is kept as it is.
 std::string TerminalText(std::string_view text);
 
-} // namespace sbm_tool
+// Text of several lines (a log, a message box) in the same form line by
+// line: each line feed ends a line and is kept, every other byte is as
+// TerminalText makes it (a carriage return included).
+std::string TerminalLines(std::string_view text);
+
+} // namespace toolsupport

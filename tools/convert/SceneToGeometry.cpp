@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "convert/CageMatch.h"
+#include "scenefiles/CageMatch.h"
 #include "convert/MeshInstances.h"
 #include "convert/PolyMeshBuilder.h"
 
@@ -37,7 +37,7 @@ std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& 
                                std::to_string(instances.size()) + ", so no mesh has a cage");
         } else {
             for (std::size_t i = 0; i < instances.size(); ++i) {
-                const std::string why = CageMismatch(*instances[i].mesh, *cages[i].mesh);
+                const std::string why = scenefiles::CageMismatch(*instances[i].mesh, *cages[i].mesh);
                 if (why.empty()) cageOf[i] = &cages[i];
                 else warnings.push_back("the cage of mesh \"" + instances[i].name + "\" does not match it (" + why +
                                         "), so the mesh has no cage");

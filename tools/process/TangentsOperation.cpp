@@ -10,6 +10,8 @@
 
 namespace sbm_tool {
 
+using namespace toolsupport;
+
 namespace {
 
 using namespace QuorvelC_SDK_106;

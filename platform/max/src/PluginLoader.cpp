@@ -57,9 +57,11 @@ std::vector<std::wstring> ExtensionsOf(ClassDesc& desc) {
     return Extensions(*plugin);
 }
 
-// Why a module cannot be kept, or "" with its classes in `classes`.
+// Why a module cannot be kept, or "" with its classes in `classes`;
+// `otherRelease` is set when the reason is only that it was built for
+// another release of the host.
 std::string Register(void* handle, ULONG hostVersion, const std::string& path,
-                     std::vector<RegisteredClass>& classes) {
+                     std::vector<RegisteredClass>& classes, bool& otherRelease) {
     const char* names[] = {"LibDescription", "LibNumberClasses", "LibClassDesc", "LibVersion"};
     void* entry[4];
     for (int i = 0; i < 4; ++i) {
@@ -67,7 +69,8 @@ std::string Register(void* handle, ULONG hostVersion, const std::string& path,
         if (entry[i] == nullptr) return std::string("missing library entry point ") + names[i];
     }
     const ULONG version = reinterpret_cast<LibVersionFn>(entry[3])();
-    if (version != hostVersion)
+    otherRelease = version != hostVersion;
+    if (otherRelease)
         return "built for the " + HostReleaseName(version) + " host (LibVersion " + Hex(version) + "); this host is " +
                HostReleaseName(hostVersion) + " (" + Hex(hostVersion) + "); not loaded";
     if (reinterpret_cast<LibDescriptionFn>(entry[0])() == nullptr) return "LibDescription answered null";
@@ -124,7 +127,8 @@ std::string DefaultPluginFolder() {
     return folder;
 }
 
-PluginLoader::PluginLoader(ULONG hostVersion, Reporter report) : hostVersion_(hostVersion), report_(std::move(report)) {}
+PluginLoader::PluginLoader(ULONG hostVersion, Reporter report, Reporter note)
+    : hostVersion_(hostVersion), report_(std::move(report)), note_(std::move(note)) {}
 
 PluginLoader::~PluginLoader() {
     classes_.clear();
@@ -148,15 +152,21 @@ bool PluginLoader::LoadModule(const std::string& path) {
     }
     std::vector<RegisteredClass> classes;
     std::string problem;
+    bool otherRelease = false;
     try {
-        problem = Register(handle, hostVersion_, path, classes);
+        problem = Register(handle, hostVersion_, path, classes, otherRelease);
     } catch (const std::exception& e) {
         problem = std::string("an entry point raised an error: ") + e.what();
     } catch (...) {
         problem = "an entry point raised an error";
     }
     if (!problem.empty()) {
-        Report(path + ": " + problem);
+        if (otherRelease) {
+            passedOver_.push_back(path + ": " + problem);
+            if (note_) note_(passedOver_.back());
+        } else {
+            Report(path + ": " + problem);
+        }
         dlclose(handle);
         return false;
     }

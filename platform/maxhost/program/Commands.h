@@ -4,14 +4,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include "common/Messages.h"
+
 namespace maxhost_tool {
 
-// Exit statuses of every command.
-enum ExitStatus : int { kSuccess = 0, kFailure = 1, kBadUsage = 2 };
+// The messages, exit statuses, stop requests and terminal output of both
+// command-line programs.
+using namespace toolsupport;
 
 // The program's global options and the status the command that ran leaves.
 struct ProgramState {
     bool quiet = false;
+    bool verbose = false;             // also say which modules were passed over
     std::string plugins;              // plug-in folder; empty: the default one
     std::string hostVersion = "2019"; // the release the host emulates
     int status = kSuccess;

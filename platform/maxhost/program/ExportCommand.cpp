@@ -15,9 +15,16 @@
 #include <vector>
 
 #include "Commands.h"
-#include "Messages.h"
+#include "DialogStop.h"
+#include "MessageBoxes.h"
 #include "PluginHost.h"
+#include "RuntimeFolder.h"
 #include "WinApiTesting.h"
+#include "common/InterruptWatch.h"
+#include "common/StatusLine.h"
+#include "common/StoppableProgress.h"
+#include "common/TerminalProgress.h"
+#include "common/TerminalText.h"
 #include "exporter/IQuorvel3DSMaxSBMExporter.h"
 #include "max/CoreInterface.h"
 #include "max/ExpInterface.h"
@@ -26,6 +33,7 @@
 #include "max/ObjectWrapper.h"
 #include "max/TriObject.h"
 #include "maxscene/SceneFiles.h"
+#include "scenefiles/CageMatch.h"
 #include "quorvel/sdk/Utils.h"
 
 namespace maxhost_tool {
@@ -69,9 +77,20 @@ TriObject* TriangleCopy(INode& node) {
     return copy;
 }
 
+// A host mesh's faces, as the cage check reads them.
+struct HostFaces {
+    const Mesh& mesh;
+    std::size_t Vertices() const { return std::size_t(std::max(mesh.getNumVerts(), 0)); }
+    std::size_t Faces() const { return std::size_t(std::max(mesh.getNumFaces(), 0)); }
+    long Corners(std::size_t) const { return mesh.faces == nullptr ? -1 : 3; }
+    std::uint64_t Corner(std::size_t f, unsigned k) const { return mesh.faces[f].v[k]; }
+};
+
 // Puts a projection modifier on the node whose cage is the first mesh of
-// the file (same vertices and faces as the node's mesh). "" or the error.
-std::string AttachCage(maxhost::Scene& scene, const std::string& assignment) {
+// the file. A cage whose faces are not the node's, corner for corner, is
+// left out with a warning. "" or the error.
+std::string AttachCage(maxhost::Scene& scene, const std::string& assignment,
+                       QuorvelC_SDK_106::IProgressCallback* progress) {
     const std::size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == assignment.size())
         return "--cage-from wants NODE=FILE, not " + assignment;
@@ -80,7 +99,7 @@ std::string AttachCage(maxhost::Scene& scene, const std::string& assignment) {
     INode* node = wideName ? scene.FindNode(*wideName) : nullptr;
     if (node == nullptr) return "no node named " + nodeName;
     maxhost::Scene cageScene;
-    const std::string error = maxscene::ReadSceneFile(file, cageScene);
+    const std::string error = maxscene::ReadSceneFile(file, cageScene, progress);
     if (!error.empty()) return error;
     std::unique_ptr<TriObject> cageObject;
     for (INode* candidate : cageScene.Nodes()) {
@@ -90,12 +109,13 @@ std::string AttachCage(maxhost::Scene& scene, const std::string& assignment) {
     if (cageObject == nullptr) return file + ": no mesh for the cage";
     std::unique_ptr<TriObject> base(TriangleCopy(*node));
     if (base == nullptr) return nodeName + ": the node has no mesh for a cage";
-    const Mesh& mesh = base->GetMesh();
+    const std::string why = scenefiles::CageMismatch(HostFaces{base->GetMesh()}, HostFaces{cageObject->GetMesh()});
+    if (!why.empty()) {
+        PrintWarning("the cage of node \"" + nodeName + "\" from " + file + " does not match it (" + why +
+                     "), so the node has no cage");
+        return {};
+    }
     const Mesh& cage = cageObject->GetMesh();
-    if (cage.getNumVerts() != mesh.getNumVerts() || cage.getNumFaces() != mesh.getNumFaces())
-        return file + ": the cage has " + std::to_string(cage.getNumVerts()) + " vertices and " +
-               std::to_string(cage.getNumFaces()) + " faces, the mesh of " + nodeName + " " +
-               std::to_string(mesh.getNumVerts()) + " and " + std::to_string(mesh.getNumFaces());
     IDerivedObject* derived = CreateDerivedObject(base.release());
     auto* modifier = new ProjectionModifier();
     derived->AddModifier(modifier);
@@ -127,6 +147,7 @@ bool HasDisplay() {
 std::unique_ptr<QApplication> MakeApplication(bool offscreen) {
     if (QCoreApplication::instance() != nullptr) return nullptr;
     if (offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ProvideRuntimeFolder();
     static int argc = 1;
     static char name[] = "maxhost";
     static char* argv[] = {name, nullptr};
@@ -176,14 +197,23 @@ void Run(const ExportOptions& options, ProgramState& state) {
         return;
     }
 
+    // Ctrl-C, SIGTERM and SIGHUP stop the reading and, as the user's stop,
+    // the export: a stopped run writes nothing.
+    const InterruptWatch interrupt;
     maxhost::CoreInterface& core = maxhost::Core();
     core.Reset();
     maxhost::Scene& scene = core.GetSceneObject();
     ShowStatus(state.quiet, "reading " + options.input);
-    std::string error = maxscene::ReadSceneFile(options.input, scene);
+    std::string error;
+    {
+        TerminalProgress display(state.quiet);
+        StoppableProgress progress(display.Get(), interrupt);
+        error = maxscene::ReadSceneFile(options.input, scene, &progress);
+        for (const std::string& assignment : options.cageFrom)
+            if (error.empty()) error = AttachCage(scene, assignment, &progress);
+    }
     ClearStatus(state.quiet);
-    for (const std::string& assignment : options.cageFrom)
-        if (error.empty()) error = AttachCage(scene, assignment);
+    if (error.empty() && interrupt.Requested()) error = "Aborted by user";
     INodeTab selected, nodes;
     if (error.empty()) error = FindNodes(scene, options.select, selected);
     if (error.empty()) error = FindNodes(scene, options.nodes, nodes);
@@ -199,6 +229,8 @@ void Run(const ExportOptions& options, ProgramState& state) {
     if (options.preset == "high") normals = true, uvs = tangents = cage = smooth = colors = false;
 
     const auto before = WriteTime(options.output);
+    ShowStatus(state.quiet, "exporting " + options.output);
+    const auto stop = std::make_unique<DialogStop>(interrupt, core);
     winapi::RecordMessageBoxes(true);
     auto* exporter = static_cast<IQuorvel3DSMaxSBMExporter*>(static_cast<SceneExport*>(desc->Create(FALSE)));
     bool ran = false, screenshotSaved = false;
@@ -219,13 +251,12 @@ void Run(const ExportOptions& options, ProgramState& state) {
     else exporter->DeleteThis();
     const auto boxes = winapi::TakeMessageBoxes();
     winapi::RecordMessageBoxes(false);
+    ClearStatus(state.quiet);
 
-    std::fputs(log.data(), stdout);
+    // The log names meshes and files.
+    std::fputs(TerminalLines(log.data()).c_str(), stdout);
     bool failed = !ran;
-    for (const winapi::ShownMessageBox& box : boxes) {
-        PrintError(box.caption + ": " + box.text);
-        failed = failed || box.Icon() == MB_ICONERROR;
-    }
+    if (PrintMessageBoxes(boxes)) failed = true;
     if (!options.screenshot.empty()) {
         if (!screenshotSaved) PrintError(options.screenshot + ": the dialog's picture was not written");
         state.status = screenshotSaved && !failed ? kSuccess : kFailure;
@@ -233,7 +264,8 @@ void Run(const ExportOptions& options, ProgramState& state) {
     }
     const auto after = WriteTime(options.output);
     if (!after || (before && *before == *after)) {
-        PrintError(options.output + ": no file was written");
+        // A stop that came after the file was written changes nothing.
+        PrintError(interrupt.Requested() ? std::string("Aborted by user") : options.output + ": no file was written");
         failed = true;
     }
     state.status = failed ? kFailure : kSuccess;

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "Commands.h"
-#include "Messages.h"
+#include "MessageBoxes.h"
 #include "PluginHost.h"
 #include "SceneOutput.h"
+#include "StoppableCore.h"
 #include "WinApiTesting.h"
+#include "common/InterruptWatch.h"
+#include "common/TerminalProgress.h"
 #include "max/CoreInterface.h"
 #include "max/ImpInterface.h"
 #include "max/SceneImport.h"
@@ -27,20 +30,22 @@ struct ImportOptions {
 // The host's import command prompts unless told otherwise.
 constexpr BOOL kSuppressPrompts = FALSE;
 
-// Runs the importer; answers whether the import went well: no error box and
-// at least one node added. Boxes shown are printed.
-bool RunImporter(SceneImport& importer, const std::wstring& name, maxhost::Scene& scene) {
+// Runs the importer with `core` as its core interface; answers whether the
+// import went well: no error box, no stop request and at least one node
+// added. Boxes shown are printed.
+bool RunImporter(SceneImport& importer, const std::wstring& name, maxhost::Scene& scene, StoppableCore& core,
+                 const InterruptWatch& interrupt) {
     winapi::RecordMessageBoxes(true);
     {
         ImpInterface ii(scene);
-        importer.DoImport(name.c_str(), &ii, GetCOREInterface(), kSuppressPrompts);
+        importer.DoImport(name.c_str(), &ii, &core, kSuppressPrompts);
     }
     const auto boxes = winapi::TakeMessageBoxes();
     winapi::RecordMessageBoxes(false);
-    bool error = false;
-    for (const winapi::ShownMessageBox& box : boxes) {
-        PrintError(box.caption + ": " + box.text);
-        error = error || box.Icon() == MB_ICONERROR;
+    const bool error = PrintMessageBoxes(boxes);
+    if (interrupt.Requested()) {
+        PrintError("Aborted by user");
+        return false;
     }
     if (!error && scene.Nodes().empty()) {
         PrintError("the import added nothing to the scene");
@@ -71,14 +76,17 @@ void Run(const ImportOptions& options, ProgramState& state) {
         PrintError(options.input + ": the import plug-in made no importer");
         return;
     }
+    // Ctrl-C, SIGTERM and SIGHUP reach the importer as the user's cancel, and
+    // a stopped import saves nothing.
+    const InterruptWatch interrupt;
+    TerminalProgress display(state.quiet);
     maxhost::CoreInterface& core = maxhost::Core();
     core.Reset();
-    core.EchoProgress(ShowsProgress(state.quiet));
-    const bool ok = RunImporter(*importer, name, core.GetSceneObject());
-    core.EchoProgress(false);
+    StoppableCore stoppable(core, display.Get(), interrupt);
+    const bool ok = RunImporter(*importer, name, core.GetSceneObject(), stoppable, interrupt);
     importer.reset();
     if (!ok) return;
-    state.status = ShowAndSave(core.GetSceneObject(), options.json, options.save, state.quiet);
+    state.status = ShowAndSave(core.GetSceneObject(), options.json, options.save, state.quiet, interrupt);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "HostText.h"
 #include "PluginHost.h"
+#include "common/TerminalText.h"
 #include "max/SceneExport.h"
 #include "max/SceneImport.h"
 
@@ -66,26 +67,31 @@ ordered_json ClassJson(const maxhost::RegisteredClass& c) {
     return out;
 }
 
-void PrintText(const ordered_json& modules) {
+// A text of the listing in its terminal form: paths and the modules' own
+// texts come from files.
+std::string Shown(const ordered_json& text) { return toolsupport::TerminalText(text.get<std::string>()); }
+
+void PrintText(const ordered_json& modules, const ordered_json& passedOver) {
     for (const auto& m : modules) {
-        std::printf("%s\n  %s, version %s (%s)\n", m["path"].get<std::string>().c_str(),
-                    m.value("description", "").c_str(), m.value("version", "").c_str(), m.value("release", "").c_str());
+        std::printf("%s\n  %s, version %s (%s)\n", Shown(m["path"]).c_str(), Shown(m.value("description", "")).c_str(),
+                    m.value("version", "").c_str(), m.value("release", "").c_str());
         for (const auto& c : m["classes"]) {
-            std::printf("  class %s: super class %s, class ID (%s, %s)", c["name"].get<std::string>().c_str(),
+            std::printf("  class %s: super class %s, class ID (%s, %s)", Shown(c["name"]).c_str(),
                         c["superClass"].get<std::string>().c_str(), c["classId"][0].get<std::string>().c_str(),
                         c["classId"][1].get<std::string>().c_str());
             std::string extensions;
             for (const auto& e : c["extensions"]) {
                 if (!extensions.empty()) extensions += ' ';
-                extensions += e.get<std::string>();
+                extensions += Shown(e);
             }
             if (!extensions.empty()) std::printf(", extensions %s", extensions.c_str());
             if (c.contains("longDescription"))
-                std::printf(", \"%s\", version number %u", c["longDescription"].get<std::string>().c_str(),
+                std::printf(", \"%s\", version number %u", Shown(c["longDescription"]).c_str(),
                             c["versionNumber"].get<unsigned>());
             std::printf("\n");
         }
     }
+    for (const auto& line : passedOver) std::printf("passed over: %s\n", Shown(line).c_str());
 }
 
 void Run(const PluginsOptions& options, ProgramState& state) {
@@ -99,10 +105,17 @@ void Run(const PluginsOptions& options, ProgramState& state) {
         module["classes"] = classes;
         modules.push_back(module);
     }
+    // Modules of other releases, which the host does not count as faults.
+    ordered_json passedOver = ordered_json::array();
+    for (const std::string& line : loader->PassedOver()) passedOver.push_back(line);
     if (options.json)
-        std::printf("%s\n", ordered_json{{"hostVersion", Hex(loader->HostVersion())}, {"modules", modules}}.dump(2).c_str());
+        std::printf("%s\n", ordered_json{{"hostVersion", Hex(loader->HostVersion())},
+                                          {"modules", modules},
+                                          {"passedOver", passedOver}}
+                                        .dump(2, ' ', false, ordered_json::error_handler_t::replace)
+                                        .c_str());
     else
-        PrintText(modules);
+        PrintText(modules, passedOver);
     state.status = kSuccess;
 }
 

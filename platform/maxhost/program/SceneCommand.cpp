@@ -3,8 +3,11 @@
 #include <string>
 
 #include "Commands.h"
-#include "Messages.h"
 #include "SceneOutput.h"
+#include "common/InterruptWatch.h"
+#include "common/StatusLine.h"
+#include "common/StoppableProgress.h"
+#include "common/TerminalProgress.h"
 #include "max/Scene.h"
 #include "maxscene/SceneFiles.h"
 
@@ -19,16 +22,25 @@ struct SceneOptions {
 };
 
 void Run(const SceneOptions& options, ProgramState& state) {
+    // Ctrl-C, SIGTERM and SIGHUP stop the reading and the writing, and a
+    // stopped run writes nothing.
+    const InterruptWatch interrupt;
     maxhost::Scene scene;
     ShowStatus(state.quiet, "reading " + options.input);
-    const std::string error = maxscene::ReadSceneFile(options.input, scene);
+    std::string error;
+    {
+        TerminalProgress display(state.quiet);
+        StoppableProgress progress(display.Get(), interrupt);
+        error = maxscene::ReadSceneFile(options.input, scene, &progress);
+    }
     ClearStatus(state.quiet);
+    if (error.empty() && interrupt.Requested()) error = "Aborted by user";
     if (!error.empty()) {
         PrintError(error);
         state.status = kFailure;
         return;
     }
-    state.status = ShowAndSave(scene, options.json, options.save, state.quiet);
+    state.status = ShowAndSave(scene, options.json, options.save, state.quiet, interrupt);
 }
 
 } // namespace

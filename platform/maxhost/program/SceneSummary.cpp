@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "HostText.h"
+#include "common/TerminalText.h"
 
 #include "max/IDerivedObject.h"
 #include "max/PolyObject.h"
@@ -90,7 +91,8 @@ std::string Join(const ordered_json& list) {
 }
 
 void AppendText(const ordered_json& node, int depth, std::string& out) {
-    out += std::string(std::size_t(depth) * 2, ' ') + node["name"].get<std::string>() + ": " + node["object"].get<std::string>();
+    // Names come from files: shown in their terminal form.
+    out += std::string(std::size_t(depth) * 2, ' ') + toolsupport::TerminalText(node["name"].get<std::string>()) + ": " + node["object"].get<std::string>();
     if (node["vertices"].get<long long>() > 0 || node["faces"].get<long long>() > 0)
         out += ", " + node["vertices"].dump() + " vertices, " + node["faces"].dump() + " faces";
     if (!node["mapChannels"].empty()) out += ", map channels " + Join(node["mapChannels"]);

@@ -13,7 +13,8 @@ namespace maxhost_tool {
 // groups used and modifiers, children nested.
 nlohmann::ordered_json SceneJson(maxhost::Scene& scene);
 
-// The same as indented text lines.
+// The same as indented text lines, names in their terminal form
+// (TerminalText), so that a line holds no control character.
 std::string SceneText(maxhost::Scene& scene);
 
 } // namespace maxhost_tool

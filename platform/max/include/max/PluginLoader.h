@@ -43,15 +43,18 @@ struct RegisteredClass {
 // once); a class whose object cannot be made, or has no extension, is
 // refused. Any other super class is registered without extensions. A module
 // that fails any check (or throws) is reported as "<path>: <reason>" and
-// unloaded; loading goes on with the next. Modules are unloaded in reverse
+// unloaded; loading goes on with the next. A module built for another host
+// release is no fault (each release's modules may share a folder): it is
+// passed over with a note, not a problem. Modules are unloaded in reverse
 // order when the loader is destroyed; class descriptors and objects made
 // from them must not outlive it.
 class PluginLoader {
 public:
     using Reporter = std::function<void(const std::string&)>;
 
-    // `report` receives one line per problem (default: standard error).
-    explicit PluginLoader(ULONG hostVersion = kMaxVersion2019, Reporter report = {});
+    // `report` receives one line per problem (default: standard error);
+    // `note` one line per module passed over (default: nowhere).
+    explicit PluginLoader(ULONG hostVersion = kMaxVersion2019, Reporter report = {}, Reporter note = {});
     ~PluginLoader();
     PluginLoader(const PluginLoader&) = delete;
     PluginLoader& operator=(const PluginLoader&) = delete;
@@ -73,6 +76,8 @@ public:
     ClassDesc* FindExporter(const std::wstring& extension) const;
     // Problems reported so far.
     const std::vector<std::string>& Problems() const { return problems_; }
+    // Modules passed over as built for another release, as noted.
+    const std::vector<std::string>& PassedOver() const { return passedOver_; }
 
 private:
     struct Module {
@@ -84,9 +89,11 @@ private:
 
     ULONG hostVersion_;
     Reporter report_;
+    Reporter note_;
     std::vector<Module> modules_;
     std::vector<RegisteredClass> classes_;
     std::vector<std::string> problems_;
+    std::vector<std::string> passedOver_;
 };
 
 } // namespace maxhost

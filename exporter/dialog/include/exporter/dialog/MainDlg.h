@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -131,6 +132,9 @@ private:
     std::unique_ptr<std::thread> m_endedThread;
     bool m_bAborted = false;
     bool m_bClosing = false;
+    // The last report shown: its percentage and when it was relayed.
+    int m_shownPercent = -1;
+    std::chrono::steady_clock::time_point m_shownAt;
 
     // The snapshot the worker reads (written only while no run is active).
     bool m_bExportUVs = false;

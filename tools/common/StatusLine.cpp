@@ -1,18 +1,19 @@
-#include "Messages.h"
+#include "common/StatusLine.h"
 
 #include <cstdio>
 
 #include <unistd.h>
 
-namespace maxhost_tool {
+#include "common/Messages.h"
+#include "common/TerminalText.h"
 
-void PrintError(const std::string& text) { std::fprintf(stderr, "maxhost: %s\n", text.c_str()); }
+namespace toolsupport {
 
 bool ShowsProgress(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) == 1; }
 
 void ShowStatus(bool quiet, const std::string& text) {
     if (!ShowsProgress(quiet)) return;
-    std::fprintf(stderr, "\r\033[Kmaxhost: %s", text.c_str());
+    std::fprintf(stderr, "\r\033[K%s: %s", ProgramName(), TerminalText(text).c_str());
     std::fflush(stderr);
 }
 
@@ -22,4 +23,4 @@ void ClearStatus(bool quiet) {
     std::fflush(stderr);
 }
 
-} // namespace maxhost_tool
+} // namespace toolsupport

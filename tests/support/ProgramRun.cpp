@@ -1,4 +1,4 @@
-#include "ToolRun.h"
+#include "ProgramRun.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,6 +84,11 @@ bool OpenTerminal(int& master, int& slave) {
     const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) CannotStart("file-size limit");
     if (::chdir(setup.folder.c_str()) != 0) CannotStart(setup.folder.c_str());
+    for (const std::string& setting : setup.environment) {
+        const std::size_t equals = setting.find('=');
+        if (equals == std::string::npos || ::setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1) != 0)
+            CannotStart("environment");
+    }
     if (setup.signalAtMarker != 0 && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) CannotStart("ptrace");
     ::execv(argv[0], argv.data());
     CannotStart(argv[0]);
@@ -140,10 +145,10 @@ private:
 
 } // namespace
 
-ToolRun RunTool(const std::vector<std::string>& arguments, const ToolSetup& setup) {
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments, const ToolSetup& setup) {
     ToolRun run;
     std::vector<std::string> words = arguments;
-    words.insert(words.begin(), SBM_TOOL_PATH);
+    words.insert(words.begin(), program);
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
