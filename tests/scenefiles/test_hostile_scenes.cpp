@@ -77,6 +77,14 @@ const Hostile kHostile[] = {
          ASSERT_NE(at, std::string::npos);
          Write(f + "/letter.dae", dae.substr(0, at + 3) + "x" + dae.substr(at + 4));
      }},
+    {"vtab.dae", "holds something other than numbers",
+     [](const std::string& f) {
+         const std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("<p>");
+         ASSERT_NE(at, std::string::npos);
+         const std::size_t blank = dae.find(' ', at);
+         Write(f + "/vtab.dae", dae.substr(0, blank) + "\v" + dae.substr(blank + 1));
+     }},
     {"deep.gltf", "levels deep",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));

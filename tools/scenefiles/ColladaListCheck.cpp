@@ -1,6 +1,6 @@
 // COLLADA: Assimp's reader loops without end, growing memory, on an index
-// list (<p>, <v>, <vcount>, <h>) that holds anything but numbers; it also
-// walks nested nodes recursively.
+// list (<p>, <v>, <vcount>, <h>) that holds anything but numbers and blanks
+// (a vertical tab included); it also walks nested nodes recursively.
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -16,6 +16,10 @@ bool IsIndexList(std::string_view name) { return name == "p" || name == "v" || n
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' || c == '.';
 }
+
+// The blanks the reader steps over between numbers; a vertical tab or a form
+// feed stops it as any other character does.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 } // namespace
 
@@ -52,7 +56,7 @@ std::string CheckColladaLists(const InputFile& file) {
         if (++depth > 2 * kMaxNodeDepth) return "the COLLADA file nests elements more than " + std::to_string(2 * kMaxNodeDepth) + " deep";
         if (!IsIndexList(name)) continue;
         for (std::size_t c = close + 1; c < text.size() && text[c] != '<'; ++c)
-            if (!std::isdigit(static_cast<unsigned char>(text[c])) && !std::isspace(static_cast<unsigned char>(text[c])))
+            if (!std::isdigit(static_cast<unsigned char>(text[c])) && !IsBlank(text[c]))
                 return "the COLLADA index list <" + std::string(name) + "> holds something other than numbers";
     }
     return "";
