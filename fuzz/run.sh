@@ -30,6 +30,11 @@ else
   workers=${3:-1}
 fi
 
+if ((${#chosen[@]} > 0)) && ! printf '%s\n' "${targets[@]}" | grep -q "^${chosen[0]} "; then
+  echo "run.sh: no target ${chosen[0]}" >&2
+  exit 2
+fi
+
 # The seeds of the SBM and scene targets come partly from the sbm program.
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=ON \
   -DQUORVEL_BUILD_BENCH=ON >/dev/null
@@ -70,8 +75,4 @@ for row in "${targets[@]}"; do
   if ((${#chosen[@]} > 0)) && [[ $target != "${chosen[0]}" ]]; then continue; fi
   fuzz "$target" "$seeds" "$max_len" "$malloc_limit" "$rss_limit" || status=1
 done
-if ((${#chosen[@]} > 0)) && ! printf '%s\n' "${targets[@]}" | grep -q "^${chosen[0]} "; then
-  echo "run.sh: no target ${chosen[0]}" >&2
-  exit 2
-fi
 exit $status
