@@ -48,6 +48,7 @@ void WeldCornerNormals(Mesh& mesh, const Matrix3& normalTm, IPolyMesh& pm, IPoly
                     continue;
                 }
                 Vector n = ToFileAxes(normalTm.VectorTransform(NormalOf(&mesh, f, source)));
+                n.Normalize();
                 n.Fix();
                 const bool vertexOwn = source.kind == CornerNormalSource::VertexNormal;
                 ref = kPending | static_cast<uint32>(candidates.size());

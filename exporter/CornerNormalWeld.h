@@ -7,9 +7,10 @@
 namespace Quorvel_3dsmax_sbm_exporter {
 
 // The normals of every face corner of `mesh` (render normals built, faces
-// checked), through the normal transform `normalTm` into file axes, welded
-// into `pm`'s normals by their four-decimal key, with the normal faces
-// written to `normalFaces` (one per host face).
+// checked), through the normal transform `normalTm` (NormalTransform) into
+// file axes, made unit length, welded into `pm`'s normals by their
+// four-decimal key, with the normal faces written to `normalFaces` (one per
+// host face).
 //
 // The result is exactly that of welding GetCornerNormal's normal of every
 // corner in face order. Two things make it cheaper without changing it: a

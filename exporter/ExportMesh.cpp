@@ -4,10 +4,12 @@
 #include "AxisOrder.h"
 #include "CornerNormalWeld.h"
 #include "HostMeshCheck.h"
+#include "NormalTransform.h"
 #include "Prefault.h"
 #include "exporter/ExportRun.h"
 #include "exporter/FindProjMod.h"
 #include "max/TriObject.h"
+#include "quorvel/MirroredFaces.h"
 #include "quorvel/sdk/Color.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/IPolyMesh.h"
@@ -29,10 +31,13 @@ struct ConvertedObject {
     ~ConvertedObject() { delete object; }
 };
 
-// Sums of the colours met at one position, and how many.
+// Sums of the colours met at one position, and how many; whether they
+// differed.
 struct VertexColor {
     float r = 0.0f, g = 0.0f, b = 0.0f;
     uint32 count = 0;
+    UVVert first;
+    bool mixed = false;
 };
 
 void Require(bool sized, const std::wstring& name) {
@@ -137,8 +142,7 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
 
     const TimeValue now = settings.coreInterface != nullptr ? settings.coreInterface->GetTime() : 0;
     const Matrix3 tm = node->GetObjTMAfterWSM(now, nullptr);
-    Matrix3 normalTm = tm;
-    normalTm.NoTrans();
+    const Matrix3 normalTm = NormalTransform(tm);
 
     const auto numVerts = static_cast<uint32>(mesh.numVerts);
     const int numFaces = mesh.numFaces;
@@ -212,6 +216,8 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
             for (int k = 0; k < 3; ++k) {
                 const UVVert& c = colorVerts[colorFaces[f].t[k]];
                 VertexColor& sum = colors[v[k]];
+                if (sum.count == 0) sum.first = c;
+                else sum.mixed = sum.mixed || !(c == sum.first);
                 sum.r += c.x;
                 sum.g += c.y;
                 sum.b += c.z;
@@ -228,12 +234,17 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
         pm->ClearCageFaces();
         Log(L"The node " + name + L" has a Projection modifier whose cage faces name vertices it doesn't have, so its cage won't be exported.");
     }
+    // A mirroring transform turns the faces inside out; reversed, they face
+    // along their normals again.
+    if (Mirrors(tm)) ReverseCorners(*pm, 0, faceCount);
 
     if (!colors.empty()) {
         Require(pm->ResizeVertexColors(static_cast<uint32>(colors.size())), name);
         uint32* target = pm->GetVertexColors();
+        std::size_t mixed = 0;
         for (std::size_t i = 0; i < colors.size(); ++i) {
             VertexColor c = colors[i];
+            if (c.mixed) ++mixed;
             if (c.count > 0) {
                 const auto count = static_cast<float>(c.count);
                 c.r /= count;
@@ -242,6 +253,11 @@ void ExportRun::ExtractMesh(INode* node, const ObjectState& os, IGeometry* geom)
             }
             target[i] = Color(c.r, c.g, c.b, 1.0f).ToARGB();
         }
+        if (mixed > 0)
+            Log(L"The mesh " + name + L" has " + std::to_wstring(mixed) +
+                (mixed == 1 ? L" vertex whose faces give it" : L" vertices whose faces give them") +
+                L" different vertex colors; the file holds one color per vertex, so each gets the average of its "
+                L"faces' colors.");
     }
 }
 

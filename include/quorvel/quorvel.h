@@ -9,6 +9,7 @@
 #include "HostImage.h"
 #include "HostPolyMesh.h"
 #include "HostString.h"
+#include "MirroredFaces.h"
 #include "Triangulator_Default.h"
 #include "sbm.h"
 #include "SbmFiles.h"

@@ -9,9 +9,9 @@
 namespace converttest {
 
 // A triangle mesh to put into a scene: three corners per triangle, each its
-// own vertex; normals and colours optional (empty: none).
+// own vertex; normals, UVs and colours optional (empty: none).
 struct MeshData {
-    std::vector<aiVector3D> positions, normals;
+    std::vector<aiVector3D> positions, normals, uvs;
     std::vector<aiColor4D> colors;
     std::vector<unsigned> corners; // three per triangle; none: the vertices in order
 };
@@ -43,6 +43,11 @@ inline std::string WriteScene(const std::vector<MeshData>& meshes, const std::ve
         if (!data.normals.empty()) {
             mesh->mNormals = new aiVector3D[n];
             std::copy(data.normals.begin(), data.normals.end(), mesh->mNormals);
+        }
+        if (!data.uvs.empty()) {
+            mesh->mTextureCoords[0] = new aiVector3D[n];
+            mesh->mNumUVComponents[0] = 2;
+            std::copy(data.uvs.begin(), data.uvs.end(), mesh->mTextureCoords[0]);
         }
         if (!data.colors.empty()) {
             mesh->mColors[0] = new aiColor4D[n];

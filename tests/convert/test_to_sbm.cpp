@@ -218,6 +218,115 @@ TEST_F(ToSbm, CageFileGivesExtrusionAndDirectionPerCorner) {
     }
 }
 
+// A flat sheet of two triangles facing +z, UVs from x and y (an island of
+// its own for each, so that the exporter keeps their vertices apart), a red
+// and a blue side (two positions carry both).
+MeshData Sheet() {
+    MeshData mesh;
+    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.normals.assign(6, aiVector3D(0, 0, 1));
+    for (std::size_t i = 0; i < 6; ++i)
+        mesh.uvs.emplace_back(mesh.positions[i].x + (i < 3 ? 0.0f : 2.0f), mesh.positions[i].y, 0.0f);
+    const aiColor4D red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    mesh.colors = {red, red, red, blue, blue, blue};
+    return mesh;
+}
+
+Vector Cross(const Vector& a, const Vector& b) {
+    return Vector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+float Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+std::vector<uint32> Corners(const IPolyMesh::Face& face) {
+    return {face.GetIndex(0), face.GetIndex(1), face.GetIndex(2)};
+}
+
+// Whether every corner's normal lies on the side its face turns to.
+bool FacesAlongNormals(const IPolyMesh& mesh) {
+    for (uint32 f = 0; f < mesh.GetNumPositionFaces(); ++f) {
+        const std::vector<uint32> p = Corners(*mesh.GetPositionFace(f));
+        const Vector facing = Cross(*mesh.GetPosition(p[1]) - *mesh.GetPosition(p[0]),
+                                    *mesh.GetPosition(p[2]) - *mesh.GetPosition(p[0]));
+        for (unsigned k = 0; k < 3; ++k)
+            if (!(Dot(facing, *mesh.GetNormal(mesh.GetNormalFace(f)->GetIndex(k))) > 0.0f)) return false;
+    }
+    return true;
+}
+
+// A node whose transform mirrors gets every face list's corners reversed:
+// its faces face along their normals again, each corner keeps its UV and
+// cage corner, and the tangent frame's handedness is that of a mirror image.
+TEST_F(ToSbm, MirroringNodesGetTheirCornersReversed) {
+    aiMatrix4x4 mirrorX, turned, stretched, tilt;
+    aiMatrix4x4::Scaling(aiVector3D(-1, 1, 1), mirrorX);
+    aiMatrix4x4::Scaling(aiVector3D(-1, -1, 1), turned); // two axes: a half turn
+    aiMatrix4x4::Scaling(aiVector3D(2, 1, -3), stretched);
+    aiMatrix4x4::RotationX(0.7f, tilt);
+    const struct Node {
+        const char* name;
+        aiMatrix4x4 transform;
+        bool mirrors;
+    } nodes[] = {{"Plain", aiMatrix4x4(), false},
+                 {"MirroredX", mirrorX, true},
+                 {"Turned", turned, false},
+                 {"StretchedMirror", tilt * stretched, true}};
+    std::vector<NodeData> placed;
+    for (const Node& node : nodes) placed.push_back({node.name, node.transform, {0}});
+    MeshData cage = Sheet();
+    for (aiVector3D& p : cage.positions) p.z += 0.25f;
+    ASSERT_EQ(WriteScene({Sheet()}, placed, "glb2", At("nodes.glb")), "");
+    ASSERT_EQ(WriteScene({cage}, placed, "glb2", At("cage.glb")), "");
+    ASSERT_EQ(Sbm("convert nodes.glb nodes.sbm --tangents --cage cage.glb"), 0) << messages;
+    const auto geometry = ReadSbm("nodes.sbm");
+    ASSERT_EQ(geometry->GetNumPolyMeshes(), 4u);
+    const IPolyMesh& plain = *geometry->GetPolyMesh(0);
+    const auto handedness = [](const IPolyMesh& mesh, uint32 f, unsigned k) {
+        const Vector& n = *mesh.GetNormal(mesh.GetNormalFace(f)->GetIndex(k));
+        const Vector& t = *mesh.GetTangent(mesh.GetTangentFace(f)->GetIndex(k));
+        const Vector& b = *mesh.GetBinormal(mesh.GetBinormalFace(f)->GetIndex(k));
+        return Dot(Cross(n, t), b) > 0.0f ? 1 : -1;
+    };
+    for (uint32 m = 0; m < 4; ++m) {
+        SCOPED_TRACE(nodes[m].name);
+        const IPolyMesh& mesh = *geometry->GetPolyMesh(m);
+        ASSERT_EQ(mesh.GetNumPositionFaces(), 2u);
+        ASSERT_EQ(mesh.GetNumTangentFaces(), 2u);
+        ASSERT_EQ(mesh.GetNumCageFaces(), 2u);
+        EXPECT_TRUE(FacesAlongNormals(mesh));
+        const unsigned from[3] = {0, nodes[m].mirrors ? 2u : 1u, nodes[m].mirrors ? 1u : 2u};
+        for (uint32 f = 0; f < 2; ++f) {
+            const std::vector<uint32> p = Corners(*plain.GetPositionFace(f)), n = Corners(*plain.GetNormalFace(f)),
+                                      t = Corners(*plain.GetUVFace(f));
+            EXPECT_EQ(Corners(*mesh.GetPositionFace(f)), (std::vector<uint32>{p[from[0]], p[from[1]], p[from[2]]}));
+            EXPECT_EQ(Corners(*mesh.GetNormalFace(f)), (std::vector<uint32>{n[from[0]], n[from[1]], n[from[2]]}));
+            EXPECT_EQ(Corners(*mesh.GetUVFace(f)), (std::vector<uint32>{t[from[0]], t[from[1]], t[from[2]]}));
+            for (unsigned k = 0; k < 3; ++k) {
+                const Vector& position = *mesh.GetPosition(mesh.GetPositionFace(f)->GetIndex(k));
+                const Vector offset = mesh.GetCageFace(f)->cagePositions[k] - position;
+                EXPECT_NEAR(Dot(offset, *mesh.GetNormal(mesh.GetNormalFace(f)->GetIndex(k))), offset.Length(), 1e-5f);
+                EXPECT_EQ(handedness(mesh, f, k), (nodes[m].mirrors ? -1 : 1) * handedness(plain, f, from[k]));
+            }
+        }
+        EXPECT_NE(messages.find(std::string("warning: mesh \"") + nodes[m].name +
+                                "\": 2 positions have corners of different vertex colours"),
+                  std::string::npos)
+            << messages;
+    }
+    // Merged, each instance's faces turn on their own.
+    ASSERT_EQ(Sbm("convert nodes.glb merged.sbm --merge"), 0) << messages;
+    const auto merged = ReadSbm("merged.sbm");
+    ASSERT_EQ(merged->GetPolyMesh(0)->GetNumPositionFaces(), 8u);
+    EXPECT_TRUE(FacesAlongNormals(*merged->GetPolyMesh(0)));
+    // Where the instances' positions weld depends on the bits (x = -0 is not
+    // 0), so only the warning's place is certain.
+    EXPECT_EQ(messages.find("sbm: warning: mesh \"nodes\": "), 0u) << messages;
+    EXPECT_NE(messages.find(" positions have corners of different vertex colours; an SBM file holds one colour per "
+                            "position, so each gets the mean of its corners\n"),
+              std::string::npos)
+        << messages;
+}
+
 // Triangles the instances of a scene's meshes make, polygons split.
 std::size_t Triangles(const aiScene& scene, const aiNode& node) {
     std::size_t count = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exporter/CornerNormal.h"
+#include "exporter/NormalTransform.h"
 #include "max/Matrix3.h"
 #include "quorvel/sdk/IPolyMesh.h"
 
@@ -28,17 +29,18 @@ inline QuorvelC_SDK_106::uint32 ReferenceWeld(std::map<std::string, QuorvelC_SDK
     return it->second;
 }
 
-// The exported normals of `mesh` under the node transform `tm`, by the text
-// weld. The mesh's render normals must be built.
+// The exported normals of `mesh` under the node transform `tm` (through the
+// exporter's normal transform, at unit length), by the text weld. The mesh's
+// render normals must be built.
 inline ReferenceNormals ReferenceMeshNormals(Mesh& mesh, const Matrix3& tm) {
-    Matrix3 normalTm = tm;
-    normalTm.NoTrans();
+    const Matrix3 normalTm = Quorvel_3dsmax_sbm_exporter::NormalTransform(tm);
     std::map<std::string, QuorvelC_SDK_106::uint32> keys;
     ReferenceNormals out;
     for (int f = 0; f < mesh.numFaces; ++f)
         for (int k = 0; k < 3; ++k) {
             const Point3 p = normalTm.VectorTransform(Quorvel_3dsmax_sbm_exporter::GetCornerNormal(&mesh, f, k));
             QuorvelC_SDK_106::Vector n(p.x, p.z, -p.y);
+            n.Normalize();
             n.Fix();
             out.corners.push_back(ReferenceWeld(keys, out.normals, n));
         }

@@ -21,6 +21,12 @@ ExportOptions NormalsOnly() {
 
 Vector FileAxes(const Point3& p) { return Vector(p.x, p.z, -p.y); }
 
+Vector Cross(const Vector& a, const Vector& b) {
+    return Vector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+float Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
 std::vector<Vector> Normals(const IPolyMesh& pm) {
     return std::vector<Vector>(pm.GetNormals(), pm.GetNormals() + pm.GetNumNormals());
 }
@@ -45,8 +51,8 @@ TEST(ExportMesh, CubeNormalsFollowSmoothingGroups) {
     }
 }
 
-// Two faceted triangles whose face normals have these x components (and
-// y components that the node's scale makes vanish): four decimals decide.
+// Two faceted triangles whose face normals have these x components (and y
+// components whose four decimals agree): four decimals decide.
 TEST(ExportMesh, NormalsWeldByTheirFourDecimalText) {
     struct Case {
         float x1, x2;
@@ -60,7 +66,6 @@ TEST(ExportMesh, NormalsWeldByTheirFourDecimalText) {
         }
         ExportFixture fx;
         INode* node = fx.scene.CreateNode(L"pair", MeshObject(verts, {{0, 1, 2}, {3, 4, 5}}, 0));
-        node->SetNodeTM(0, Matrix3::Scaling(Point3(1.0f, 1e-6f, 1.0f)));
         const IPolyMesh& pm = fx.Extract(node, NormalsOnly());
         ASSERT_EQ(pm.GetNumNormals(), c.normals) << c.x1 << " " << c.x2;
         EXPECT_NEAR(pm.GetNormals()[0].x, c.x1, 1e-6f); // the first one met is kept
@@ -68,13 +73,65 @@ TEST(ExportMesh, NormalsWeldByTheirFourDecimalText) {
     }
 }
 
-TEST(ExportMesh, NonUniformScaleLeavesNormalsUnnormalised) {
-    ExportFixture fx;
-    INode* node = fx.scene.CreateNode(L"cube", CubeObject([](int s) { return uint32(1) << s; }));
-    node->SetNodeTM(0, Matrix3::Scaling(Point3(2.0f, 1.0f, 1.0f)));
-    const std::vector<Vector> normals = Normals(fx.Extract(node, NormalsOnly()));
-    EXPECT_NE(std::find(normals.begin(), normals.end(), Vector(2.0f, 0.0f, 0.0f)), normals.end());
-    EXPECT_NE(std::find(normals.begin(), normals.end(), Vector(-2.0f, 0.0f, 0.0f)), normals.end());
+// Under every node transform the faces of a hard cube face along their
+// corner normals, which are unit length and perpendicular to the placed
+// face: normals go through the inverse transpose, and a mirroring transform
+// reverses the corners of every face list alike (corner k of the UV and cage
+// faces stays with corner k of the position face).
+TEST(ExportMesh, PlacedFacesFaceAlongTheirUnitNormals) {
+    struct Case {
+        const char* what;
+        Matrix3 tm;
+    } cases[] = {
+        {"identity", Matrix3()},
+        {"centimetres", Matrix3::Scaling(Point3(100, 100, 100))},
+        {"non-uniform scale", Matrix3::Scaling(Point3(3, 0.5f, 1))},
+        {"skew and translation",
+         Matrix3(Point3(1.5f, 0.2f, 0), Point3(0, 0.7f, 0.1f), Point3(0.3f, 0, 2), Point3(5, 6, 7))},
+        {"mirror", Matrix3::Scaling(Point3(-1, 1, 1))},
+        {"mirror, stretched and turned", Matrix3::Scaling(Point3(1, -2, 1)) * Matrix3::RotationZ(0.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportFixture fx;
+        TriObject* object = CubeObject([](int s) { return uint32(1) << s; });
+        Mesh& mesh = object->GetMesh();
+        // One UV per vertex, through faces equal to the mesh's.
+        std::vector<Point3> uvs;
+        std::vector<std::vector<DWORD>> mapFaces;
+        for (int v = 0; v < 8; ++v) uvs.emplace_back(float(v) / 8.0f, float(v % 3) / 3.0f, 0.0f);
+        for (int f = 0; f < 12; ++f) mapFaces.push_back({mesh.faces[f].v[0], mesh.faces[f].v[1], mesh.faces[f].v[2]});
+        SetMap(mesh, 1, uvs, mapFaces);
+        Mesh cage = mesh;
+        for (int v = 0; v < 8; ++v) cage.verts[v] = mesh.verts[v] * 1.5f;
+        INode* node = NodeWithCage(fx.scene, L"box", object, ObjectWrapper::FromMesh(cage));
+        node->SetNodeTM(0, c.tm);
+        ExportOptions options = NormalsOnly();
+        options.exportUVs = options.exportCage = true;
+        const IPolyMesh& pm = fx.Extract(node, options);
+        ASSERT_EQ(pm.GetNumPositionFaces(), 12u);
+        ASSERT_EQ(pm.GetNumNormals(), 6u);
+        ASSERT_EQ(pm.GetNumCageFaces(), 12u);
+        for (uint32 f = 0; f < 12; ++f) {
+            const IPolyMesh::Face& face = *pm.GetPositionFace(f);
+            const Vector p[3] = {*pm.GetPosition(face.GetIndex(0)), *pm.GetPosition(face.GetIndex(1)),
+                                 *pm.GetPosition(face.GetIndex(2))};
+            Vector facing = Cross(p[1] - p[0], p[2] - p[0]);
+            facing.Normalize();
+            for (unsigned k = 0; k < 3; ++k) {
+                const uint32 v = face.GetIndex(k);
+                const Vector& n = *pm.GetNormal(pm.GetNormalFace(f)->GetIndex(k));
+                EXPECT_NEAR(n.Length(), 1.0f, 1e-6f) << "face " << f;
+                EXPECT_GT(Dot(n, facing), 1.0f - 1e-5f) << "face " << f;
+                EXPECT_EQ(pm.GetUVFace(f)->GetIndex(k), v) << "face " << f;
+                const IPolyMesh::CageFace& cageFace = *pm.GetCageFace(f);
+                EXPECT_EQ(cageFace.cagePositions[k], FileAxes(c.tm.PointTransform(cage.verts[v])));
+                Vector offset = cageFace.cagePositions[k] - *pm.GetPosition(v);
+                EXPECT_EQ(cageFace.extrusions[k], offset.Length());
+                EXPECT_EQ(cageFace.directions[k], offset.Normalize());
+            }
+        }
+    }
 }
 
 // Host (x, y, z) is stored as (x, z, -y): positions, normals and cage corners.
@@ -192,8 +249,9 @@ TEST(ExportMesh, MissingUVChannelIsLoggedAndLeavesNoUVs) {
     EXPECT_EQ(fx.log[1], L"The mesh bare has no vertex colors in channel #0, so vcols won't be exported for this mesh.");
 }
 
-// Colours are averaged over the corners at each position; a position no
-// face uses is opaque black. UVs keep u and v.
+// Colours are averaged over the corners at each position, with a warning
+// that counts the positions whose corners differ; a position no face uses
+// is opaque black. UVs keep u and v.
 TEST(ExportMesh, VertexColoursAverageAndUnusedPositionsAreBlack) {
     ExportFixture fx;
     TriObject* object = MeshObject({Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0), Point3(1, 1, 0), Point3(9, 9, 9)},
@@ -211,7 +269,9 @@ TEST(ExportMesh, VertexColoursAverageAndUnusedPositionsAreBlack) {
     ASSERT_EQ(pm.GetNumUVs(), 2u);
     EXPECT_EQ(*pm.GetUV(0), Vector2(0.25f, 0.5f));
     EXPECT_EQ(pm.GetUVFace(1)->GetIndex(0), 1u);
-    EXPECT_TRUE(fx.log.empty());
+    EXPECT_EQ(fx.log, std::vector<std::wstring>{L"The mesh quad has 2 vertices whose faces give them different vertex "
+                                                L"colors; the file holds one color per vertex, so each gets the average "
+                                                L"of its faces' colors."});
 }
 
 TEST(ExportMesh, CageOfAnotherVertexCountIsLoggedOnceAndLeftOut) {

@@ -31,6 +31,22 @@ TriObject* MappedCube() {
     return object;
 }
 
+// A cube whose sides are UV islands of their own (a unit square each, side
+// by side), so that every triangle has a tangent frame of its own.
+TriObject* UnwrappedCube() {
+    TriObject* object = Cube();
+    std::vector<Point3> uvs;
+    std::vector<std::vector<DWORD>> faces;
+    const float cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
+    for (DWORD side = 0; side < 6; ++side) {
+        for (int i = 0; i < 4; ++i) uvs.emplace_back(1.5f * float(side) + cx[i], cy[i], 0);
+        faces.push_back({4 * side, 4 * side + 1, 4 * side + 2});
+        faces.push_back({4 * side, 4 * side + 2, 4 * side + 3});
+    }
+    SetMap(object->GetMesh(), 1, uvs, faces);
+    return object;
+}
+
 struct RunScene : ExportFixture {
     RunFiles files;
 
@@ -227,6 +243,43 @@ TEST(ExportRun, TangentsWithoutNormalsAverageNormalsFirst) {
     ASSERT_GT(got.GetNumTangents(), 0u);
     EXPECT_EQ(std::memcmp(got.GetTangents(), expected.GetTangents(), got.GetNumTangents() * sizeof(Vector)), 0);
     EXPECT_TRUE(std::filesystem::exists(run.files.OptionsFile()));
+}
+
+// A node mirrored in host x gives the mirror image of the plain node's
+// tangent frames: its faces' corners reversed, each corner's tangent the
+// mirrored tangent of the same corner of the plain node, of the other
+// handedness.
+TEST(ExportRun, MirroredNodeGivesTheMirrorImageOfTheTangentFrames) {
+    RunScene run;
+    run.scene.CreateNode(L"plain", UnwrappedCube());
+    run.scene.CreateNode(L"mirror", UnwrappedCube())->SetNodeTM(0, Matrix3::Scaling(Point3(-1, 1, 1)));
+    ExportOptions options = Normals();
+    options.exportUVs = options.exportTangentBasis = true;
+    ASSERT_TRUE(run.Export(options).written);
+    HostGeometry& written = run.ReadBack();
+    ASSERT_EQ(written.GetNumPolyMeshes(), 2u);
+    const IPolyMesh& plain = *written.GetPolyMesh(0);
+    const IPolyMesh& mirror = *written.GetPolyMesh(1);
+    ASSERT_EQ(mirror.GetNumTangentFaces(), 12u);
+    const auto frame = [](const IPolyMesh& mesh, uint32 f, unsigned k) {
+        const Vector& n = *mesh.GetNormal(mesh.GetNormalFace(f)->GetIndex(k));
+        const Vector& t = *mesh.GetTangent(mesh.GetTangentFace(f)->GetIndex(k));
+        const Vector& b = *mesh.GetBinormal(mesh.GetBinormalFace(f)->GetIndex(k));
+        const float handedness =
+            (n.y * t.z - n.z * t.y) * b.x + (n.z * t.x - n.x * t.z) * b.y + (n.x * t.y - n.y * t.x) * b.z;
+        return std::make_pair(t, handedness > 0 ? 1 : -1);
+    };
+    const unsigned from[3] = {0, 2, 1};
+    for (uint32 f = 0; f < 12; ++f)
+        for (unsigned k = 0; k < 3; ++k) {
+            EXPECT_EQ(mirror.GetPositionFace(f)->GetIndex(k), plain.GetPositionFace(f)->GetIndex(from[k]));
+            const auto [t, hand] = frame(mirror, f, k);
+            const auto [plainT, plainHand] = frame(plain, f, from[k]);
+            EXPECT_EQ(hand, -plainHand) << "face " << f << " corner " << k;
+            EXPECT_NEAR(t.x, -plainT.x, 1e-5f);
+            EXPECT_NEAR(t.y, plainT.y, 1e-5f);
+            EXPECT_NEAR(t.z, plainT.z, 1e-5f);
+        }
 }
 
 TEST(ExportRun, NoUVChannelMeansNoUVsAndNoTangents) {

@@ -127,8 +127,9 @@ TEST(SceneFiles, NodeWithSeveralMeshesGetsOneChildPerMesh) {
 
 // A scene of two nodes: a box with hard edges, UVs and colours, turned and
 // moved, and under it a smooth tent; every corner's world position, render
-// normal, UV and colour survive a save and a read in every format.
-void AddBox(maxhost::Scene& scene) {
+// normal, UV and colour survive a save and a read in every format. `first`
+// goes before the box's own transform.
+void AddBox(maxhost::Scene& scene, const Matrix3& first = Matrix3()) {
     TriObject* box = CreateNewTriObject();
     Mesh& m = box->GetMesh();
     m.setNumVerts(8);
@@ -153,7 +154,8 @@ void AddBox(maxhost::Scene& scene) {
         }
     }
     INode* node = scene.CreateNode(L"box", box);
-    node->SetNodeTM(0, Matrix3::RotationZ(std::numbers::pi_v<float> / 2) * Matrix3::Translation(Point3(3, 1, 0.5f)));
+    node->SetNodeTM(0, first * Matrix3::RotationZ(std::numbers::pi_v<float> / 2) *
+                           Matrix3::Translation(Point3(3, 1, 0.5f)));
 
     TriObject* tent = CreateNewTriObject();
     Mesh& t = tent->GetMesh();
@@ -170,21 +172,26 @@ void AddBox(maxhost::Scene& scene) {
     child->SetNodeTM(0, Matrix3::Translation(Point3(-4, 0, 1)));
 }
 
+// Also when the box is mirrored: formats without a node tree get the
+// scene in world space, with the mirrored faces' corners reversed, or their
+// render normals would point inwards.
 TEST(SceneFiles, SaveAndReadKeepPositionsNormalsUvsAndColours) {
-    maxhost::Scene original;
-    AddBox(original);
-    const std::vector<CornerRecord> expected = SceneCorners(original);
-    for (const std::string& extension : maxscene::WritableSceneExtensions()) {
-        SCOPED_TRACE(extension);
-        ScratchFolder folder;
-        const std::string path = folder / ("out." + extension);
-        ASSERT_EQ(maxscene::WriteSceneFile(path, original), "");
-        maxhost::Scene back;
-        ASSERT_EQ(maxscene::ReadSceneFile(path, back), "");
-        std::vector<CornerRecord> got = SceneCorners(back);
-        EXPECT_EQ(got, expected);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            EXPECT_NE(entry.path().filename().string()[0], '.') << "scratch left: " << entry.path();
+    for (const bool mirrored : {false, true}) {
+        maxhost::Scene original;
+        AddBox(original, mirrored ? Matrix3::Scaling(Point3(1, -1, 1)) : Matrix3());
+        const std::vector<CornerRecord> expected = SceneCorners(original);
+        for (const std::string& extension : maxscene::WritableSceneExtensions()) {
+            SCOPED_TRACE(extension + (mirrored ? " mirrored" : ""));
+            ScratchFolder folder;
+            const std::string path = folder / ("out." + extension);
+            ASSERT_EQ(maxscene::WriteSceneFile(path, original), "");
+            maxhost::Scene back;
+            ASSERT_EQ(maxscene::ReadSceneFile(path, back), "");
+            std::vector<CornerRecord> got = SceneCorners(back);
+            EXPECT_EQ(got, expected);
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+                EXPECT_NE(entry.path().filename().string()[0], '.') << "scratch left: " << entry.path();
+        }
     }
 }
 

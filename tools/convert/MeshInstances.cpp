@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "scenefiles/MirroringTransform.h"
+
 namespace sbm_convert {
 
 namespace {
@@ -41,7 +43,8 @@ std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
     if (scene.mRootNode == nullptr) {
         for (unsigned i = 0; i < scene.mNumMeshes; ++i)
             if (scene.mMeshes[i] != nullptr)
-                instances.push_back({scene.mMeshes[i], aiMatrix4x4(), true, names.Take(scene.mMeshes[i]->mName.C_Str())});
+                instances.push_back(
+                    {scene.mMeshes[i], aiMatrix4x4(), true, false, names.Take(scene.mMeshes[i]->mName.C_Str())});
         return instances;
     }
     // Depth first without recursion: a hostile file may nest nodes deeply.
@@ -51,11 +54,11 @@ std::vector<MeshInstance> CollectMeshInstances(const aiScene& scene) {
         const auto [node, world] = pending.back();
         pending.pop_back();
         if (!seen.insert(node).second) continue;
-        const bool identity = IsIdentity(world);
+        const bool identity = IsIdentity(world), mirrored = scenefiles::IsMirroring(world);
         for (unsigned k = 0; node->mMeshes != nullptr && k < node->mNumMeshes; ++k) {
             const unsigned index = node->mMeshes[k];
             if (index >= scene.mNumMeshes || scene.mMeshes[index] == nullptr) continue;
-            instances.push_back({scene.mMeshes[index], world, identity, names.Take(node->mName.C_Str())});
+            instances.push_back({scene.mMeshes[index], world, identity, mirrored, names.Take(node->mName.C_Str())});
         }
         // Children go on the stack last first, so that they come out in order.
         for (unsigned c = node->mNumChildren; c-- > 0;) {

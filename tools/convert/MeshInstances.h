@@ -12,6 +12,7 @@ struct MeshInstance {
     const aiMesh* mesh = nullptr;
     aiMatrix4x4 world;     // the node's transform times those of its parents
     bool identity = true;  // world is exactly the identity: values are kept as they are
+    bool mirrored = false; // world turns space inside out: the faces' corners are reversed
     std::string name;      // the node's name, made unique among the instances
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "convert/PolygonSplitter.h"
+#include "quorvel/MirroredFaces.h"
 #include "quorvel/sdk/Color.h"
 #include "quorvel/sdk/Utils.h"
 
@@ -172,6 +173,8 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
             if (hasColors) {
                 const aiColor4D& c = mesh.mColors[0][v];
                 ColorSum& sum = colors[p[k]];
+                if (sum.count == 0) sum.first = c;
+                else sum.mixed = sum.mixed || !(c == sum.first);
                 sum.r += c.r;
                 sum.g += c.g;
                 sum.b += c.b;
@@ -195,6 +198,8 @@ std::string PolyMeshBuilder::Add(const MeshInstance& instance, const MeshInstanc
         const std::vector<Vector> polygon(meshCorners.begin(), meshCorners.begin() + count);
         for (const std::array<unsigned, 3>& triangle : SplitPolygon(polygon)) emit(triangle.data(), 3);
     }
+    // Under a mirroring transform the faces would show their backs.
+    if (instance.mirrored) ReverseCorners(target, static_cast<uint32>(base), static_cast<uint32>(total - base));
     if (positions.Values().size() > kMaxElements || normals.Values().size() > kMaxElements ||
         uvs.Values().size() > kMaxElements)
         return "mesh \"" + instance.name + "\" has more vertices than an SBM mesh can index";
@@ -238,6 +243,7 @@ std::string PolyMeshBuilder::Finish(const std::string& name) {
         ok = target.ResizeVertexColors(n(positions.Values().size()));
         for (uint32 i = 0; ok && i < target.GetNumVertexColors(); ++i) {
             const ColorSum sum = i < colors.size() ? colors[i] : ColorSum();
+            if (sum.mixed) ++mixedColors;
             const float count = static_cast<float>(sum.count);
             const Color mean = sum.count > 0 ? Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count)
                                              : Color(0.0f, 0.0f, 0.0f, 1.0f);

@@ -14,7 +14,8 @@ namespace sbm_convert {
 // their own face lists, so split normals and UV seams are kept to the bit;
 // vertex colours (first set) one per position, the mean of its corners;
 // triangles and quads as they are, larger polygons split into triangles;
-// points and lines passed over.
+// points and lines passed over. The faces of an instance whose transform
+// mirrors get their corners reversed, so that they face outwards.
 class PolyMeshBuilder {
 public:
     // Fills `target`, an empty poly mesh: faces as they are added, the
@@ -36,6 +37,9 @@ public:
     // Channels that some added instances had and others lacked, so that the
     // poly mesh goes without them ("normals", "UVs", "vertex colours").
     std::vector<std::string> DroppedChannels() const;
+    // Positions whose corners came with different colours (their mean is
+    // kept), counted when the colours are written.
+    std::size_t MixedColorPositions() const noexcept { return mixedColors; }
 
     // Names the mesh and writes its channels. Returns the error text, "" on success.
     std::string Finish(const std::string& name);
@@ -49,6 +53,8 @@ private:
     struct ColorSum {
         float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
         unsigned count = 0;
+        aiColor4D first;     // the colour of the first corner
+        bool mixed = false;  // a later corner had another one
     };
 
     scenefiles::ExactWelder<QuorvelC_SDK_106::Vector> positions;
@@ -59,6 +65,7 @@ private:
     std::size_t faces = 0;
     Coverage normalCoverage, uvCoverage, colorCoverage;
     std::size_t skipped = 0;
+    std::size_t mixedColors = 0;
 };
 
 } // namespace sbm_convert

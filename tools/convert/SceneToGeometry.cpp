@@ -21,6 +21,15 @@ void NoteSkips(const PolyMeshBuilder& builder, const std::string& name, std::vec
         warnings.push_back("mesh \"" + name + "\": only some of its parts have " + channel + ", so it has none");
 }
 
+// Appends the warning of a finished builder whose positions mixed colours.
+void NoteMixedColors(const PolyMeshBuilder& builder, const std::string& name, std::vector<std::string>& warnings) {
+    if (const std::size_t mixed = builder.MixedColorPositions(); mixed > 0)
+        warnings.push_back("mesh \"" + name + "\": " + std::to_string(mixed) +
+                           (mixed == 1 ? " position has" : " positions have") +
+                           " corners of different vertex colours; an SBM file holds one colour per position, so each "
+                           "gets the mean of its corners");
+}
+
 } // namespace
 
 std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& options, IGeometry& geometry,
@@ -80,10 +89,12 @@ std::string SceneToGeometry(const aiScene& scene, const SceneToGeometryOptions& 
         if (std::string error = builder.Add(instances[i], cage); !error.empty()) return error;
         NoteSkips(builder, instances[i].name, warnings);
         if (std::string error = builder.Finish(instances[i].name); !error.empty()) return error;
+        NoteMixedColors(builder, instances[i].name, warnings);
     }
     if (merged != nullptr) {
         NoteSkips(*merged, options.mergedName, warnings);
         if (std::string error = merged->Finish(options.mergedName); !error.empty()) return error;
+        NoteMixedColors(*merged, options.mergedName, warnings);
     }
     if (geometry.GetNumPolyMeshes() == 0) return "the file holds no triangles or polygons, only points or lines";
     return "";

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "scenefiles/MirroringTransform.h"
+
 namespace scenefiles {
 
 namespace {
@@ -57,6 +59,9 @@ aiMesh* NewMesh(unsigned vertices, unsigned faces, bool normals, bool uvs, bool 
 void Place(const Part& part, aiMesh& mesh, unsigned v0, unsigned f0) {
     const aiMesh& from = *part.mesh;
     const bool identity = IsIdentity(part.world);
+    // Faces placed by a mirroring transform would show their backs: each
+    // keeps its first corner and takes the others backwards.
+    const bool mirrored = IsMirroring(part.world);
     aiMatrix3x3 turn(part.world);
     if (turn.Determinant() != 0.0f) turn.Inverse().Transpose();
     for (unsigned i = 0; i < from.mNumVertices; ++i) {
@@ -72,7 +77,8 @@ void Place(const Part& part, aiMesh& mesh, unsigned v0, unsigned f0) {
         aiFace& face = mesh.mFaces[f0 + f];
         face.mNumIndices = source.mNumIndices;
         face.mIndices = new unsigned[source.mNumIndices];
-        for (unsigned c = 0; c < source.mNumIndices; ++c) face.mIndices[c] = v0 + source.mIndices[c];
+        for (unsigned c = 0; c < source.mNumIndices; ++c)
+            face.mIndices[c] = v0 + source.mIndices[mirrored && c > 0 ? source.mNumIndices - c : c];
     }
 }
 
