@@ -85,6 +85,20 @@ const Hostile kHostile[] = {
          const std::size_t blank = dae.find(' ', at);
          Write(f + "/vtab.dae", dae.substr(0, blank) + "\v" + dae.substr(blank + 1));
      }},
+    {"nocount.dae", "has no count",
+     [](const std::string& f) {
+         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("positions-array\" count=");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/nocount.dae", dae.replace(at + 17, 5, "maker"));
+     }},
+    {"overread.dae", "reads past the end of the array",
+     [](const std::string& f) {
+         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("<accessor count=\"8\"");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/overread.dae", dae.replace(at + 17, 1, "9"));
+     }},
     {"deep.gltf", "levels deep",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
@@ -97,6 +111,13 @@ const Hostile kHostile[] = {
          std::string text = Gltf(1, "tri.bin");
          text.replace(text.find("\"POSITION\":0},\"indices\":1"), 25, "\"POSITIOXN\":0},\"mode\":3");
          Write(f + "/strip.gltf", text);
+     }},
+    {"loop.gltf", "indexed line loop",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"indices\":1"), 11, "\"indices\":1,\"mode\":2");
+         Write(f + "/loop.gltf", text);
      }},
     {"latin1.gltf", "JSON does not parse",
      [](const std::string& f) {

@@ -1,6 +1,8 @@
 // glTF: Assimp's reader makes count - 1 faces for a line strip and count - 2
 // for a triangle strip or fan, in unsigned arithmetic, so a strip of too few
-// vertices asks for four billion faces.
+// vertices asks for four billion faces; and it follows the indices of a line
+// loop without checking them against the vertices (a null or stray read), so
+// indexed line loops, which a mesh for baking never needs, are refused.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +13,8 @@ namespace scenefiles {
 namespace {
 
 using nlohmann::json;
+
+constexpr std::uintmax_t kLineLoop = 2;
 
 // The fewest vertices a primitive of this mode needs for its face count not
 // to wrap (0 for modes that have no such count).
@@ -52,10 +56,13 @@ std::string CheckGltfPrimitives(const json& document) {
             const json& primitive = (*primitives)[p];
             const json* mode = Member(primitive, "mode");
             if (mode == nullptr || !mode->is_number_unsigned()) continue;
+            const json* indices = Member(primitive, "indices");
+            if (mode->get<std::uintmax_t>() == kLineLoop && indices != nullptr)
+                return "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p) +
+                       " is an indexed line loop, which is not read";
             const std::uintmax_t fewest = FewestVertices(mode->get<std::uintmax_t>());
             if (fewest == 0) continue;
             // The vertices drawn: the indices when given, else the positions.
-            const json* indices = Member(primitive, "indices");
             const json* attributes = Member(primitive, "attributes");
             const json* positions = attributes != nullptr ? Member(*attributes, "POSITION") : nullptr;
             const std::uintmax_t count = AccessorCount(accessors != nullptr ? *accessors : kNone,
