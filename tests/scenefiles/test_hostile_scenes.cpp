@@ -119,6 +119,16 @@ const Hostile kHostile[] = {
          text.replace(text.find("\"indices\":1"), 11, "\"indices\":1,\"mode\":2");
          Write(f + "/loop.gltf", text);
      }},
+    {"lengthless.gltf", "declares no length",
+     [](const std::string& f) {
+         // A version 1 file whose buffer declares a length of zero.
+         const std::string folder = ASSIMP_MODELS_DIR "/glTF/BoxTextured-glTF-MaterialsCommon/";
+         fs::copy_file(folder + "BoxTextured.bin", f + "/BoxTextured.bin");
+         std::string text = Read(folder + "BoxTextured.gltf");
+         const std::size_t at = text.find("\"byteLength\": 840");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/lengthless.gltf", text.replace(at, 17, "\"byteLength\": 0"));
+     }},
     {"latin1.gltf", "JSON does not parse",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
