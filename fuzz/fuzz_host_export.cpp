@@ -11,6 +11,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "common/FaceIndexVerdict.h"
 #include "exporter/ExportRun.h"
 #include "max/IDerivedObject.h"
 #include "max/IProjectionMod.h"
@@ -20,7 +21,6 @@
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/sdk/Exception.h"
-#include "common/FaceIndexVerdict.h"
 
 using namespace QuorvelC_SDK_106;
 using Quorvel_3dsmax_sbm_exporter::ExportOptions;
@@ -53,7 +53,8 @@ void FillMap(FuzzedDataProvider& in, Mesh& mesh, int channel) {
     mesh.setMapSupport(channel, TRUE);
     const int verts = AnyCount(in);
     mesh.setNumMapVerts(channel, verts);
-    for (int i = 0; i < verts; ++i) mesh.mapVerts(channel)[i] = AnyPoint(in);
+    for (int i = 0; i < verts; ++i)
+        mesh.mapVerts(channel)[i] = AnyPoint(in);
     // Usually one map face per mesh face, sometimes fewer or more.
     const int faces = in.ConsumeBool() ? mesh.numFaces : in.ConsumeIntegralInRange<int>(0, mesh.numFaces + 2);
     mesh.setNumMapFaces(channel, faces);
@@ -66,7 +67,8 @@ void FillNormals(FuzzedDataProvider& in, Mesh& mesh) {
     MeshNormalSpec& spec = *mesh.GetSpecifiedNormals();
     const int normals = AnyCount(in);
     spec.SetNumNormals(normals);
-    for (int i = 0; i < normals; ++i) spec.Normal(i) = AnyPoint(in);
+    for (int i = 0; i < normals; ++i)
+        spec.Normal(i) = AnyPoint(in);
     const int faces = in.ConsumeBool() ? mesh.numFaces : in.ConsumeIntegralInRange<int>(0, mesh.numFaces + 2);
     spec.SetNumFaces(faces);
     for (int f = 0; f < faces; ++f)
@@ -78,12 +80,14 @@ void FillNormals(FuzzedDataProvider& in, Mesh& mesh) {
 ObjectWrapper AnyCage(FuzzedDataProvider& in, const Mesh& mesh) {
     const int verts = in.ConsumeBool() ? mesh.numVerts : AnyCount(in);
     std::vector<Point3> points(static_cast<std::size_t>(verts));
-    for (Point3& p : points) p = AnyPoint(in);
+    for (Point3& p : points)
+        p = AnyPoint(in);
     const int faces = in.ConsumeBool() ? mesh.numFaces : AnyCount(in);
     std::vector<std::vector<DWORD>> corners(static_cast<std::size_t>(faces));
     for (auto& face : corners) {
         face.resize(in.ConsumeBool() ? 3 : in.ConsumeIntegralInRange<std::size_t>(0, 5));
-        for (DWORD& c : face) c = AnyIndex(in, verts);
+        for (DWORD& c : face)
+            c = AnyIndex(in, verts);
     }
     const int kind = in.ConsumeBool() ? ObjectWrapper::triObject : in.ConsumeIntegralInRange<int>(0, 3);
     return ObjectWrapper::FromPolygons(points, corners, kind);
@@ -94,7 +98,8 @@ TriObject* AnyMesh(FuzzedDataProvider& in) {
     Mesh& mesh = object->GetMesh();
     const int verts = AnyCount(in);
     mesh.setNumVerts(verts);
-    for (int i = 0; i < verts; ++i) mesh.verts[i] = AnyPoint(in);
+    for (int i = 0; i < verts; ++i)
+        mesh.verts[i] = AnyPoint(in);
     const int faces = AnyCount(in);
     mesh.setNumFaces(faces);
     for (int f = 0; f < faces; ++f) {

@@ -29,7 +29,8 @@ bool Fuzzed(std::string_view extension) {
 // itself (a buffer, a material library) is either missing or another input.
 std::string ScratchFolder() {
     const char* base = std::getenv("TMPDIR");
-    const std::string folder = std::string(base && *base ? base : "/tmp") + "/quorvel-fuzz-scene-" + std::to_string(::getpid());
+    const std::string folder =
+        std::string(base && *base ? base : "/tmp") + "/quorvel-fuzz-scene-" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     return folder;
 }
@@ -39,8 +40,10 @@ void CheckNode(const aiScene& scene, const aiNode& node, std::size_t depth) {
     for (unsigned i = 0; i < node.mNumMeshes; ++i)
         if (node.mMeshes[i] >= scene.mNumMeshes) std::abort();
     for (unsigned i = 0; i < node.mNumChildren; ++i)
-        if (node.mChildren[i] == nullptr) std::abort();
-        else CheckNode(scene, *node.mChildren[i], depth + 1);
+        if (node.mChildren[i] == nullptr)
+            std::abort();
+        else
+            CheckNode(scene, *node.mChildren[i], depth + 1);
 }
 
 void CheckScene(const aiScene& scene) {

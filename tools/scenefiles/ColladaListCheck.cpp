@@ -58,6 +58,13 @@ std::optional<std::uintmax_t> Number(std::optional<std::string_view> text) {
     return value;
 }
 
+// Attribute `name` as a number, `fallback` when the tag has no such
+// attribute, or nothing when it is not a plain number.
+std::optional<std::uintmax_t> NumberOr(std::string_view tag, std::string_view name, std::uintmax_t fallback) {
+    const auto text = Attribute(tag, name);
+    return text ? Number(text) : std::optional<std::uintmax_t>(fallback);
+}
+
 // The words of an element's text up to the next tag.
 std::uintmax_t Words(const std::string& text, std::size_t from) {
     std::uintmax_t words = 0;
@@ -119,9 +126,10 @@ std::string CheckColladaLists(const InputFile& file) {
         } else if (name == "accessor") {
             const auto source = Attribute(tag, "source");
             const auto count = Number(Attribute(tag, "count"));
-            const auto stride = Attribute(tag, "stride") ? Number(Attribute(tag, "stride")) : std::optional<std::uintmax_t>(1);
-            const auto offset = Attribute(tag, "offset") ? Number(Attribute(tag, "offset")) : std::optional<std::uintmax_t>(0);
-            if (!count || !stride || !offset) return "the COLLADA file has an accessor without a plain count, stride or offset";
+            const auto stride = NumberOr(tag, "stride", 1);
+            const auto offset = NumberOr(tag, "offset", 0);
+            if (!count || !stride || !offset)
+                return "the COLLADA file has an accessor without a plain count, stride or offset";
             if (source && source->size() > 1 && source->front() == '#')
                 accessors.push_back({std::string(source->substr(1)), *count, *stride, *offset});
         }

@@ -20,7 +20,8 @@ bool IsBase64Letter(char c) {
 // Letters, then at most two '=' that bring the length to a multiple of four.
 bool IsCleanBase64(std::string_view text) {
     std::size_t letters = 0;
-    while (letters < text.size() && IsBase64Letter(text[letters])) ++letters;
+    while (letters < text.size() && IsBase64Letter(text[letters]))
+        ++letters;
     const std::size_t padding = text.size() - letters;
     if (text.find_first_not_of('=', letters) != std::string_view::npos || padding > 2) return false;
     if (padding > 0) return text.size() % 4 == 0;
@@ -47,7 +48,8 @@ std::string CheckFbxContent(const InputFile& file) {
         // The value: quoted strings, with blanks and commas around them.
         std::size_t c = at + kKey.size();
         for (;;) {
-            while (c < text.size() && (text[c] == ' ' || text[c] == '\t' || text[c] == '\r' || text[c] == '\n' || text[c] == ','))
+            while (c < text.size() &&
+                   (text[c] == ' ' || text[c] == '\t' || text[c] == '\r' || text[c] == '\n' || text[c] == ','))
                 ++c;
             if (c >= text.size() || text[c] != '"') break;
             const std::size_t close = text.find('"', c + 1);

@@ -16,7 +16,8 @@ constexpr std::uint32_t kGlbMagic = 0x46546C67u;
 constexpr std::uintmax_t kFileHeader = 12, kChunkHeader = 8;
 
 std::uint32_t Word(const unsigned char* bytes) {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
 }
 
 } // namespace
@@ -37,15 +38,16 @@ std::string CheckGlbChunks(const InputFile& file) {
     std::ifstream in(file.path, std::ios::binary);
     unsigned index = 0;
     for (std::uintmax_t at = kFileHeader; at < file.size; ++index) {
-        if (file.size - at < kChunkHeader) return "the GLB file ends inside the header of chunk " + std::to_string(index);
+        if (file.size - at < kChunkHeader)
+            return "the GLB file ends inside the header of chunk " + std::to_string(index);
         unsigned char header[kChunkHeader];
         in.seekg(static_cast<std::streamoff>(at));
         if (!in.read(reinterpret_cast<char*>(header), kChunkHeader)) return "";
         const std::uintmax_t length = Word(header);
         at += kChunkHeader;
         if (length > file.size - at)
-            return "GLB chunk " + std::to_string(index) + " declares " + std::to_string(length) + " bytes, more than the " +
-                   std::to_string(file.size - at) + " left in the file";
+            return "GLB chunk " + std::to_string(index) + " declares " + std::to_string(length) +
+                   " bytes, more than the " + std::to_string(file.size - at) + " left in the file";
         at += length;
     }
     return "";

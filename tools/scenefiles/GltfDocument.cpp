@@ -16,7 +16,8 @@ constexpr std::uint32_t kGlbMagic = 0x46546C67u;
 
 std::uint32_t Word(std::string_view bytes, std::size_t at) {
     std::uint32_t v = 0;
-    for (unsigned k = 0; k < 4; ++k) v |= std::uint32_t(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+    for (unsigned k = 0; k < 4; ++k)
+        v |= std::uint32_t(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
     return v;
 }
 

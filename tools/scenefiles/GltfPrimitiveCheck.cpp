@@ -20,10 +20,13 @@ constexpr std::uintmax_t kLineLoop = 2;
 // to wrap (0 for modes that have no such count).
 std::uintmax_t FewestVertices(std::uintmax_t mode) {
     switch (mode) {
-    case 3: return 1; // line strip
-    case 5:           // triangle strip
-    case 6: return 2; // triangle fan
-    default: return 0;
+    case 3:
+        return 1; // line strip
+    case 5:       // triangle strip
+    case 6:
+        return 2; // triangle fan
+    default:
+        return 0;
     }
 }
 
@@ -65,8 +68,8 @@ std::string CheckGltfPrimitives(const json& document) {
             // The vertices drawn: the indices when given, else the positions.
             const json* attributes = Member(primitive, "attributes");
             const json* positions = attributes != nullptr ? Member(*attributes, "POSITION") : nullptr;
-            const std::uintmax_t count = AccessorCount(accessors != nullptr ? *accessors : kNone,
-                                                       indices != nullptr ? indices : positions);
+            const std::uintmax_t count =
+                AccessorCount(accessors != nullptr ? *accessors : kNone, indices != nullptr ? indices : positions);
             if (count < fewest)
                 return "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " is a strip or fan of " +
                        std::to_string(count) + " vertices, fewer than its mode needs";

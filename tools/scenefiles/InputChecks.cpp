@@ -6,7 +6,8 @@ namespace {
 
 using Check = std::string (*)(const InputFile&);
 
-constexpr Check kChecks[] = {CheckPlyHeader, CheckOffHeader, CheckGlbChunks, CheckGltf, CheckColladaLists, CheckFbxContent};
+constexpr Check kChecks[] = {CheckPlyHeader, CheckOffHeader,    CheckGlbChunks,
+                             CheckGltf,      CheckColladaLists, CheckFbxContent};
 
 } // namespace
 
