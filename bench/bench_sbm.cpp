@@ -12,10 +12,14 @@
 //              system then also frees the old file: truncation for fopen,
 //              replacement by rename for Export)
 //   BM_Import  ratio = Import time (into a new geometry, released after) /
-//                      (malloc of the file's size + fopen + one fread + fclose + free)
+//                      (malloc of the file's size + fopen + one fread + fclose + free);
+//              slowest_vs_read = the slowest import / the median read, since
+//              every read must be fast, not only the typical one
+//              (QUORVEL_BENCH_VERBOSE=1 prints both times of each iteration)
 //   BM_ImportPeakHeap  ratio = most heap bytes live during Import / bytes of the channels read
 // The file stays in the page cache between iterations (warm cache); before
-// each timed write the earlier writes are synced to disk.
+// each timed write the earlier writes are synced to disk, and the export and
+// its baseline take turns at going first.
 // Heap is counted by support/HeapCount, which replaces the global operator new
 // and delete in this program: every allocation of the SDK, the streams' 4 MiB
 // buffer included, goes through them.
@@ -110,26 +114,43 @@ void BM_Export(benchmark::State& state) {
     const std::string plain = Scratch("plain.bin"), written = Scratch("written.sbm");
     const bool replace = state.range(0) != 0;
     std::vector<double> ratios;
+    bool exportFirst = false;
     for (auto _ : state) {
         if (!replace) {
             std::filesystem::remove(plain);
             std::filesystem::remove(written);
         }
         // Earlier writes go to disk first, so that their writeback does not
-        // land in either timed part.
-        ::sync();
-        auto start = Clock::now();
-        std::FILE* out = std::fopen(plain.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-        const double baseline = Seconds(start);
-
-        ::sync();
-        start = Clock::now();
-        if (!f.Export(written).empty()) state.SkipWithError("export failed");
-        const double t = Seconds(start);
+        // land in either timed part. The two take turns at going first: the
+        // first takes the pages the removals have just freed, which can be
+        // quicker to hand out than the rest.
+        auto plainWrite = [&] {
+            ::sync();
+            const auto start = Clock::now();
+            std::FILE* out = std::fopen(plain.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+            return Seconds(start);
+        };
+        auto exportWrite = [&] {
+            ::sync();
+            const auto start = Clock::now();
+            if (!f.Export(written).empty()) state.SkipWithError("export failed");
+            return Seconds(start);
+        };
+        double baseline, t;
+        if (exportFirst) {
+            t = exportWrite();
+            baseline = plainWrite();
+        } else {
+            baseline = plainWrite();
+            t = exportWrite();
+        }
+        exportFirst = !exportFirst;
         ratios.push_back(t / baseline);
         state.SetIterationTime(t);
+        if (std::getenv("QUORVEL_BENCH_VERBOSE") != nullptr)
+            std::fprintf(stderr, "fwrite %.1f ms, export %.1f ms\n", baseline * 1e3, t * 1e3);
     }
     state.counters["ratio"] = Median(ratios);
     state.counters["MB"] = double(f.fileBytes) / 1e6;
@@ -139,7 +160,7 @@ void BM_Export(benchmark::State& state) {
 
 void BM_Import(benchmark::State& state) {
     Fixture& f = Shared();
-    std::vector<double> ratios;
+    std::vector<double> ratios, reads, imports;
     for (auto _ : state) {
         auto start = Clock::now();
         char* memory = static_cast<char*>(std::malloc(f.fileBytes));
@@ -157,9 +178,14 @@ void BM_Import(benchmark::State& state) {
         }
         const double t = Seconds(start);
         ratios.push_back(t / baseline);
+        reads.push_back(baseline);
+        imports.push_back(t);
         state.SetIterationTime(t);
+        if (std::getenv("QUORVEL_BENCH_VERBOSE") != nullptr)
+            std::fprintf(stderr, "fread %.1f ms, import %.1f ms\n", baseline * 1e3, t * 1e3);
     }
     state.counters["ratio"] = Median(ratios);
+    state.counters["slowest_vs_read"] = *std::max_element(imports.begin(), imports.end()) / Median(reads);
 }
 
 void BM_ImportPeakHeap(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "quorvel/HostString.h"
 #include "quorvel/sbm/Translations.h"
@@ -9,6 +10,7 @@
 #include "quorvel/sdk/IGeometry.h"
 #include "quorvel/sdk/IHost.h"
 #include "quorvel/sdk/IString.h"
+#include "sbm/ChannelsAhead.h"
 #include "sbm/SbmFile.h"
 #include "sbm/SbmPluginInfo.h"
 #include "sbm/SectionReader.h"
@@ -128,14 +130,21 @@ void MeshImporter_SBM::Import(IString* fileName, bool ignoreTangentBasis, bool i
             if (mesh == nullptr) throw Exception(table->CannotCreatePolyMesh);
             read.ReadName(*mesh);
 
-            for (const MeshChannels::Channel& channel : MeshChannels::kChannels) {
-                if (channel.id == MeshChannels::Id::vertexColors && major <= 3) continue;
+            std::vector<ChannelsAhead::Section> sections;
+            for (const MeshChannels::Channel& channel : MeshChannels::kChannels)
+                if (channel.id != MeshChannels::Id::vertexColors || major > 3)
+                    sections.push_back({&channel, !Skipped(channel.sbmSkip, ignore)});
+            ChannelsAhead ahead(file, *mesh, sections);
+            for (std::size_t i = 0; i < sections.size(); ++i) {
+                const MeshChannels::Channel& channel = *sections[i].channel;
                 for (const ProgressStep& p : kProgressSteps)
                     if (p.before == channel.id) step(p.text, p.percent);
-                if (Skipped(channel.sbmSkip, ignore))
+                if (!sections[i].read) {
                     file.SkipArray(channel.sbmSize);
-                else
-                    read.ReadSection(*mesh, channel);
+                    continue;
+                }
+                ahead.WaitFor(static_cast<int>(i));
+                read.ReadSection(*mesh, channel);
             }
 
             step(L" (ao)", 95);

@@ -1,8 +1,8 @@
 #include "sbm/SbmFile.h"
 
-#include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
@@ -16,6 +16,7 @@ using namespace QuorvelC_SDK_106;
 SbmFile::~SbmFile() { Abandon(); }
 
 void SbmFile::Abandon() noexcept {
+    queue.reset(); // waits for a write under way
     if (writing)
         output.Abandon(); // also closes the stream
     else if (stream != nullptr)
@@ -27,21 +28,6 @@ void SbmFile::Abandon() noexcept {
 void SbmFile::ThrowCannotAccess() const { throw Exception(table->CannotAccessFile + L" " + path); }
 
 void SbmFile::ThrowReadWriteError() const { throw Exception(table->ReadWriteError + L" " + path); }
-
-void SbmFile::InstallBuffer() {
-    buffer = std::make_unique<unsigned char[]>(kBufferSize);
-    pending = 0;
-    if (writing)
-        std::setvbuf(stream, nullptr, _IONBF, 0);
-    else
-        std::setvbuf(stream, reinterpret_cast<char*>(buffer.get()), _IOFBF, kBufferSize);
-}
-
-void SbmFile::Flush() {
-    const std::size_t n = pending;
-    pending = 0;
-    if (n > 0 && std::fwrite(buffer.get(), 1, n, stream) != n) ThrowReadWriteError();
-}
 
 std::string SbmFile::Begin(const wchar_t* fileName, IHost* hostServices, Translations* messages, bool forWriting) {
     Abandon();
@@ -61,7 +47,8 @@ void SbmFile::OpenForReading(const wchar_t* fileName, IHost* hostServices, Trans
     const std::string narrow = Begin(fileName, hostServices, messages, false);
     stream = std::fopen(narrow.c_str(), "rb");
     if (stream == nullptr) ThrowCannotAccess();
-    InstallBuffer();
+    buffer.reset(new unsigned char[kBufferSize]); // left unset: the stream fills it
+    std::setvbuf(stream, reinterpret_cast<char*>(buffer.get()), _IOFBF, kBufferSize);
     struct stat info {};
     if (::fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode)) size = static_cast<uint64>(info.st_size);
 }
@@ -70,7 +57,7 @@ void SbmFile::OpenForWriting(const wchar_t* fileName, IHost* hostServices, Trans
     const std::string target = Begin(fileName, hostServices, messages, true);
     if (!output.Open(target)) ThrowCannotAccess();
     stream = output.Stream();
-    InstallBuffer();
+    queue = std::make_unique<QueuedOutput>(fileno(stream));
 }
 
 void SbmFile::Read(void* destination, std::size_t n) {
@@ -81,25 +68,16 @@ void SbmFile::Read(void* destination, std::size_t n) {
 
 void SbmFile::Write(const void* source, std::size_t n) {
     if (n == 0) return;
-    if (stream == nullptr) ThrowReadWriteError();
-    if (pending + n <= kBufferSize) {
-        std::memcpy(buffer.get() + pending, source, n);
-        pending += n;
-        return;
-    }
-    Flush();
-    if (n < kBufferSize) {
-        std::memcpy(buffer.get(), source, n);
-        pending = n;
-    } else if (std::fwrite(source, 1, n, stream) != n) {
-        ThrowReadWriteError();
-    }
+    if (!queue) ThrowReadWriteError();
+    queue->Write(source, n);
+    if (queue->Failed()) ThrowReadWriteError();
 }
 
 unsigned char* SbmFile::WriteSpace(std::size_t n) {
-    if (stream == nullptr || n > kBufferSize) ThrowReadWriteError();
-    if (pending + n > kBufferSize) Flush();
-    return buffer.get() + pending;
+    if (!queue || n > QueuedOutput::kBufferSize) ThrowReadWriteError();
+    unsigned char* room = queue->Space(n);
+    if (queue->Failed()) ThrowReadWriteError();
+    return room;
 }
 
 uint32 SbmFile::ReadUInt32() {
@@ -126,6 +104,14 @@ void SbmFile::SkipArray(std::size_t elementSize) {
 
 uint64 SbmFile::BytesLeft() const noexcept { return position < size ? size - position : 0; }
 
+bool SbmFile::PeekUInt32(uint64 offset, uint32& value) const noexcept {
+    if (writing || stream == nullptr || offset > size || size - offset < 4) return false;
+    unsigned char bytes[4];
+    if (::pread(fileno(stream), bytes, 4, static_cast<off_t>(offset)) != 4) return false;
+    value = LittleEndian::Load32(bytes);
+    return true;
+}
+
 void SbmFile::Close() {
     if (stream == nullptr) {
         Abandon();
@@ -137,14 +123,13 @@ void SbmFile::Close() {
         buffer.reset();
         return;
     }
-    try {
-        Flush();
-    } catch (...) {
+    const bool written = queue->Finish();
+    queue.reset();
+    if (!written) {
         Abandon();
-        throw;
+        ThrowReadWriteError();
     }
     stream = nullptr;
-    buffer.reset();
     if (!output.Commit()) ThrowReadWriteError();
 }
 

@@ -7,15 +7,17 @@
 
 #include "quorvel/sdk/IHost.h"
 #include "quorvel/sdk/Types.h"
+#include "sbm/QueuedOutput.h"
 #include "sdk/SafeFileWriter.h"
 
 namespace MeshImporterExporter_sbm {
 
 class Translations;
 
-// A binary file read or written in exact amounts through a 4 MiB stream
-// buffer. Failures throw Exception with the message table's text followed by
-// a space and the path.
+// A binary file read or written in exact amounts: read through a 4 MiB
+// stream buffer, written through a QueuedOutput (large pieces straight from
+// memory, the rest gathered, on a writing thread of its own). Failures throw
+// Exception with the message table's text followed by a space and the path.
 //
 // A file opened for writing goes through a SafeFileWriter: Close puts it in
 // the target's place once every byte is out and the stream closed cleanly.
@@ -33,7 +35,10 @@ public:
     void OpenForReading(const wchar_t* path, QuorvelC_SDK_106::IHost* host, Translations* table);
     void OpenForWriting(const wchar_t* path, QuorvelC_SDK_106::IHost* host, Translations* table);
 
-    // Nothing happens for n = 0; a short read or write throws ReadWriteError.
+    // Nothing happens for n = 0; a short read or write throws ReadWriteError
+    // (for a write, perhaps only at a later write or at Close). Bytes handed
+    // to Write must stay unchanged until Close, which may write them from
+    // where they lie.
     void Read(void* destination, std::size_t n);
     void Write(const void* source, std::size_t n);
 
@@ -41,7 +46,7 @@ public:
     // be filled and then handed on with Commit(n). Lets elements be turned
     // into file order right where they wait to be written.
     unsigned char* WriteSpace(std::size_t n);
-    void Commit(std::size_t n) noexcept { pending += n; }
+    void Commit(std::size_t n) noexcept { queue->Commit(n); }
     QuorvelC_SDK_106::uint32 ReadUInt32();
     void WriteUInt32(QuorvelC_SDK_106::uint32 value);
 
@@ -52,6 +57,14 @@ public:
     // opened: what a count read from the file can at most stand for. Always 0
     // for a stream whose size is unknown (a pipe).
     QuorvelC_SDK_106::uint64 BytesLeft() const noexcept;
+
+    // For reading: the offset of the next byte to be read, the size the file
+    // had when it was opened (0 for a pipe), and the 32-bit word at offset,
+    // read from the descriptor without moving the stream (false when the
+    // file has no such word).
+    QuorvelC_SDK_106::uint64 Position() const noexcept { return position; }
+    QuorvelC_SDK_106::uint64 Size() const noexcept { return size; }
+    bool PeekUInt32(QuorvelC_SDK_106::uint64 offset, QuorvelC_SDK_106::uint32& value) const noexcept;
 
     [[noreturn]] void ThrowReadWriteError() const;
 
@@ -65,8 +78,6 @@ private:
     // path in UTF-8 (CannotAccessFile when it has none).
     std::string Begin(const wchar_t* fileName, QuorvelC_SDK_106::IHost* hostServices, Translations* messages,
                       bool forWriting);
-    void InstallBuffer();
-    void Flush();
     void Abandon() noexcept;
 
     std::FILE* stream = nullptr;
@@ -74,10 +85,10 @@ private:
     Translations* table = nullptr;
     bool writing = false;
     std::wstring path;
-    // Reading: the stream's own buffer. Writing: filled here and handed to
-    // the stream, which is then unbuffered, in whole pieces.
+    // Reading: the stream's own buffer. Writing: the queue of the stream's
+    // descriptor, which the stream itself never writes to.
     std::unique_ptr<unsigned char[]> buffer;
-    std::size_t pending = 0;
+    std::unique_ptr<QueuedOutput> queue;
 
     QuorvelC_SDK_106::SafeFileWriter output;
     QuorvelC_SDK_106::uint64 size = 0;

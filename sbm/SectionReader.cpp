@@ -6,6 +6,7 @@
 #include "quorvel/sbm/Translations.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
+#include "sdk/FaceIndexCheck.h"
 #include "sdk/LittleEndian.h"
 #include "sbm/OcclusionColor.h"
 #include "sbm/SbmFile.h"
@@ -95,17 +96,29 @@ void SectionReader::ReadFaces(IPolyMesh& mesh, const MeshChannels::Channel& chan
         const uint32 n = count - first < kPerChunk ? count - first : kPerChunk;
         file.Read(chunk, std::size_t(n) * kFileFaceSize);
         const unsigned char* p = chunk;
+        uint32 high = 0;
         for (uint32 i = 0; i < n; ++i, p += kFileFaceSize) {
-            // Indices keep their low 31 bits; every flag is clear.
+            // Each index moves up past the flag bit; every flag is clear.
             const uint32 a = LittleEndian::Load32(p), b = LittleEndian::Load32(p + 4), c = LittleEndian::Load32(p + 8);
+            high |= a | b | c;
             uint32* corners = faces[first + i].corners;
             corners[0] = a << 1;
             corners[1] = b << 1;
             corners[2] = c << 1;
             corners[3] = 0;
         }
+        if ((high >> 31) != 0) RefuseUnstorableIndex(mesh, channel, chunk, n, first);
         first += n;
     }
+}
+
+void SectionReader::RefuseUnstorableIndex(const IPolyMesh& mesh, const MeshChannels::Channel& channel,
+                                          const unsigned char* chunk, uint32 count, uint32 first) {
+    for (uint32 i = 0; i < count; ++i)
+        for (unsigned k = 0; k < 3; ++k) {
+            const uint32 index = LittleEndian::Load32(chunk + std::size_t(i) * kFileFaceSize + 4 * k);
+            if ((index >> 31) != 0) FaceIndexCheck::ThrowUnstorableIndex(mesh, channel.label, first + i, k, index);
+        }
 }
 
 void SectionReader::ReadCageFaces(IPolyMesh& mesh) {

@@ -30,6 +30,11 @@ public:
 
 private:
     void ReadFaces(IPolyMesh& mesh, const QuorvelC_SDK_106::MeshChannels::Channel& channel);
+    // Throws, naming the first face and corner of the chunk whose file index
+    // has bit 31 set: the face words hold 31 bits of index.
+    static void RefuseUnstorableIndex(const IPolyMesh& mesh,
+                                                   const QuorvelC_SDK_106::MeshChannels::Channel& channel,
+                                                   const unsigned char* chunk, uint32 count, uint32 first);
     void ReadCageFaces(IPolyMesh& mesh);
     // Reads an element count; throws ReadWriteError when the rest of the file
     // cannot hold that many elements of fileElementSize bytes.

@@ -14,6 +14,7 @@ packages=(
   python3-dev python3-pybind11 python3-numpy python3-pytest
   blender
   nodejs npm
+  blender
 )
 
 missing=()

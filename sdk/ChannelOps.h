@@ -31,7 +31,9 @@ template <class T> bool Reserve(std::vector<T>& channel, uint32 n) noexcept {
 
 template <class T> bool Resize(std::vector<T>& channel, uint32 n) noexcept {
     try {
-        if (n > channel.size()) FreshMemory::Reserve(channel, n);
+        // Large new room is mapped in on several threads before resize
+        // writes it, which is faster than faulting it in page by page.
+        if (n > channel.size()) FreshMemory::ReserveMapped(channel, n, FreshMemory::Processors());
         channel.resize(n);
         return true;
     } catch (...) {

@@ -2,13 +2,20 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/Utils.h"
+#include "sdk/FreshMemory.h"
 
 namespace QuorvelC_SDK_106::FaceIndexCheck {
 
 namespace {
+
+// Lists of more than this many faces are checked in slices on several threads.
+constexpr uint32 kFacesPerSlice = 1u << 20;
+constexpr uint32 kMostSlices = 8;
 
 // The mesh's name for a message; a name that is not valid text must not hide
 // the real problem behind a conversion error.
@@ -50,6 +57,42 @@ void CheckCorners(const IPolyMesh& mesh, const char* listName, const IPolyMesh::
 }
 
 void CheckTriangles(const IPolyMesh& mesh, const char* listName, const IPolyMesh::Face* faces, uint32 numFaces) {
+    // The quad flags are or-ed without a branch, a large list in slices on
+    // several threads; only a list that holds a quad is walked again, in
+    // order, for its first one.
+    auto anyQuad = [faces](uint32 first, uint32 end) noexcept {
+        uint32 bits = 0;
+        for (uint32 i = first; i < end; ++i)
+            bits |= faces[i].corners[0];
+        return (bits & 1u) != 0;
+    };
+    uint32 slices = numFaces / kFacesPerSlice;
+    const auto processors = static_cast<uint32>(FreshMemory::Processors());
+    if (slices > processors) slices = processors;
+    if (slices > kMostSlices) slices = kMostSlices;
+    bool quad = false;
+    if (slices <= 1) {
+        quad = anyQuad(0, numFaces);
+    } else {
+        auto bound = [&](uint32 k) { return static_cast<uint32>(uint64{numFaces} * k / slices); };
+        char found[kMostSlices] = {};
+        std::vector<std::thread> helpers;
+        uint32 started = 0; // helpers take slices 1 .. started
+        try {
+            helpers.reserve(slices - 1);
+            for (uint32 k = 1; k < slices; ++k, ++started)
+                helpers.emplace_back([&, k] { found[k] = anyQuad(bound(k), bound(k + 1)) ? 1 : 0; });
+        } catch (...) {
+        }
+        found[0] = anyQuad(bound(0), bound(1)) ? 1 : 0;
+        for (uint32 k = started + 1; k < slices; ++k)
+            found[k] = anyQuad(bound(k), bound(k + 1)) ? 1 : 0;
+        for (std::thread& t : helpers)
+            t.join();
+        for (uint32 k = 0; k < slices; ++k)
+            quad = quad || found[k] != 0;
+    }
+    if (!quad) return;
     for (uint32 i = 0; i < numFaces; ++i)
         if (faces[i].IsQuad())
             throw Exception(MeshLabel(mesh) + ": " + listName + " " + std::to_string(i) +
@@ -61,6 +104,12 @@ void CheckListLength(const IPolyMesh& mesh, const char* listName, uint32 numFace
     if (numFaces == expected) return;
     throw Exception(MeshLabel(mesh) + ": " + std::to_string(numFaces) + " " + listName + "s for " +
                     std::to_string(expected) + " position faces");
+}
+
+void ThrowUnstorableIndex(const IPolyMesh& mesh, const char* listName, uint32 face, unsigned corner, uint32 index) {
+    throw Exception(MeshLabel(mesh) + ": " + listName + " " + std::to_string(face) + ", corner " +
+                    std::to_string(corner) + " has index " + std::to_string(index) +
+                    ", but a face index holds at most 2147483647");
 }
 
 } // namespace QuorvelC_SDK_106::FaceIndexCheck

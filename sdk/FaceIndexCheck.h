@@ -22,4 +22,9 @@ void CheckTriangles(const IPolyMesh& mesh, const char* listName, const IPolyMesh
 // A face list read alongside the position faces must hold as many faces.
 void CheckListLength(const IPolyMesh& mesh, const char* listName, uint32 numFaces);
 
+// A corner word keeps 31 bits of index: a file's index of 2^31 or more can
+// never be stored, and no channel is that large anyway.
+[[noreturn]] void ThrowUnstorableIndex(const IPolyMesh& mesh, const char* listName, uint32 face, unsigned corner,
+                                       uint32 index);
+
 } // namespace QuorvelC_SDK_106::FaceIndexCheck

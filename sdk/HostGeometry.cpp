@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <memory>
+#include <string>
 
 #include "quorvel/HostPolyMesh.h"
 #include "quorvel/HostString.h"
@@ -115,17 +116,30 @@ void HostGeometry::Triangulate(ITriangulator* triangulator, IString* error, IPro
     try {
         if (triangulator == nullptr) throw Exception(std::string("No triangulator given"));
         HostString localError;
-        for (IPolyMesh*& entry : meshes) {
-            if (entry == nullptr) continue;
-            std::unique_ptr<HostPolyMesh> replacement(new HostPolyMesh(this));
-            replacement->SetName(entry->GetName());
-            triangulator->Triangulate(entry, replacement.get(), &localError, progress);
+        for (uint32 i = 0; i < meshes.size(); ++i) {
+            TriangulateMesh(i, triangulator, &localError, progress);
             if (!localError.IsEmpty()) throw Exception(std::string(localError.GetUTF8()));
-            IPolyMesh* old = entry;
-            entry = nullptr;
-            old->Release();
-            entry = replacement.release();
         }
+    } catch (...) {
+        if (error != nullptr) StoreCurrentError(*error);
+    }
+}
+
+void HostGeometry::TriangulateMesh(uint32 i, ITriangulator* triangulator, IString* error, IProgressCallback* progress) {
+    try {
+        if (triangulator == nullptr) throw Exception(std::string("No triangulator given"));
+        if (i >= meshes.size()) throw Exception("Mesh " + std::to_string(i) + " of the geometry is missing");
+        IPolyMesh*& entry = meshes[i];
+        if (entry == nullptr) return;
+        HostString localError;
+        std::unique_ptr<HostPolyMesh> replacement(new HostPolyMesh(this));
+        replacement->SetName(entry->GetName());
+        triangulator->Triangulate(entry, replacement.get(), &localError, progress);
+        if (!localError.IsEmpty()) throw Exception(std::string(localError.GetUTF8()));
+        IPolyMesh* old = entry;
+        entry = nullptr;
+        old->Release();
+        entry = replacement.release();
     } catch (...) {
         if (error != nullptr) StoreCurrentError(*error);
     }

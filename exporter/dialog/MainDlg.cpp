@@ -20,6 +20,7 @@
 #include "WinApi.h"
 #include "exporter/dialog/DialogCallRelay.h"
 #include "exporter/dialog/MyQVCallback.h"
+#include "exporter/ExportPresets.h"
 #include "quorvel/sdk/Utils.h"
 
 namespace Quorvel_3dsmax_sbm_exporter {
@@ -150,23 +151,22 @@ void MainDlg::UpdateTangentBasisEnabled() {
     ExportTangentBasisChk->setEnabled(ExportUVsChk->isChecked() && ExportNormalsChk->isChecked());
 }
 
-void MainDlg::LPMeshPreset_Click() {
-    ExportTangentBasisChk->setChecked(true);
-    ExportUVsChk->setChecked(true);
-    ExportNormalsChk->setChecked(true);
-    ExportCageChk->setChecked(true);
-    ExportVColsChk->setChecked(false);
-    SmoothNormalsChk->setChecked(false);
+void MainDlg::ApplyPreset(const char* name) {
+    const ExportPreset* preset = FindExportPreset(name);
+    if (preset == nullptr) return;
+    const ExportOptions& o = preset->options;
+    // In the order the boxes depend on each other: what enables a box first.
+    ExportUVsChk->setChecked(o.exportUVs);
+    ExportNormalsChk->setChecked(o.exportNormals);
+    SmoothNormalsChk->setChecked(o.smoothNormals);
+    ExportTangentBasisChk->setChecked(o.exportTangentBasis);
+    ExportCageChk->setChecked(o.exportCage);
+    ExportVColsChk->setChecked(o.exportVCols);
 }
 
-void MainDlg::HPMeshPreset_Click() {
-    ExportNormalsChk->setChecked(true);
-    ExportUVsChk->setChecked(false);
-    ExportTangentBasisChk->setChecked(false);
-    ExportCageChk->setChecked(false);
-    ExportVColsChk->setChecked(false);
-    SmoothNormalsChk->setChecked(false);
-}
+void MainDlg::LPMeshPreset_Click() { ApplyPreset("low"); }
+
+void MainDlg::HPMeshPreset_Click() { ApplyPreset("high"); }
 
 void MainDlg::ExportButton_Click() {
     JoinEndedWorker();

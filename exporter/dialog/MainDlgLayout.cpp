@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "exporter/dialog/MainDlg.h"
+#include "exporter/ExportPresets.h"
 
 namespace Quorvel_3dsmax_sbm_exporter {
 
@@ -109,9 +110,9 @@ void MainDlg::BuildControls() {
     groupBox3 = new QGroupBox(QStringLiteral("Presets"), this);
     groupBox3->setObjectName(QStringLiteral("groupBox3"));
     auto* presets = new QVBoxLayout(groupBox3);
-    HPMeshPreset = new QPushButton(QStringLiteral("High definition mesh"), groupBox3);
+    HPMeshPreset = new QPushButton(QString::fromUtf8(FindExportPreset("high")->label), groupBox3);
     HPMeshPreset->setObjectName(QStringLiteral("HPMeshPreset"));
-    LPMeshPreset = new QPushButton(QStringLiteral("Low definition mesh"), groupBox3);
+    LPMeshPreset = new QPushButton(QString::fromUtf8(FindExportPreset("low")->label), groupBox3);
     LPMeshPreset->setObjectName(QStringLiteral("LPMeshPreset"));
     presets->addWidget(HPMeshPreset);
     presets->addWidget(LPMeshPreset);

@@ -76,9 +76,15 @@ ChannelCheck CheckChannels(const IPolyMesh& mesh) {
 
     const uint32 uvs = mesh.GetNumUVs();
     const uint32 uvFaces = mesh.GetNumUVFaces();
-    if (uvs != 0 && uvFaces != 0) {
+    if (uvs != 0) {
         const std::string dropped = name + "UVs dropped: ";
-        if (uvFaces != faces) {
+        if (uvFaces == 0) {
+            // Read through the position faces, as the SDK reads them.
+            check.uvs = positionsNeeded <= uvs;
+            if (!check.uvs)
+                check.problems.push_back(dropped + "position faces without UV faces name UV " +
+                                         Num(positionsNeeded - 1) + ", UVs " + Num(uvs));
+        } else if (uvFaces != faces) {
             check.problems.push_back(dropped + "UV faces " + Num(uvFaces) + ", position faces " + Num(faces));
         } else if (const std::uint64_t needed = NeededSize(mesh.GetUVFaces(), uvFaces); needed > uvs) {
             check.problems.push_back(dropped + "UV faces name UV " + Num(needed - 1) + ", UVs " + Num(uvs));

@@ -18,7 +18,7 @@ struct ChannelCheck {
     bool normals = false;
     // Vertex colours on map channel 0 (their faces are the position faces).
     bool colours = false;
-    // Texture vertices and faces.
+    // Texture vertices, with their own faces or else the position faces.
     bool uvs = false;
     // One line per problem, naming the mesh and the channel.
     std::vector<std::string> problems;
@@ -30,8 +30,9 @@ struct ChannelCheck {
 // - normals: with normal faces, as many as position faces and their corners
 //   below the number of normals; without, exactly one normal per position;
 // - vertex colours: at least as many as positions;
-// - UVs: as many UV faces as position faces, their corners below the number
-//   of UVs.
+// - UVs: with UV faces, as many as position faces and their corners below
+//   the number of UVs; without, the position faces' corners below it (the
+//   UVs are then read through the position faces).
 // A broken channel is dropped (its flag false, one problem line); a channel
 // the mesh does not have is simply false. The scans run in parallel.
 ChannelCheck CheckChannels(const QuorvelC_SDK_106::IPolyMesh& mesh);

@@ -132,9 +132,10 @@ void FillUVs(const IPolyMesh& source, Mesh& mesh, const Reporter& report) {
     ParallelFor(mesh.numTVerts, [&](std::int64_t k) { tVerts[k] = Point3(uvs[k].x, uvs[k].y, 0.0f); });
 
     report(L"Filling UV indices");
-    const int faces = int(source.GetNumUVFaces());
+    const bool ownFaces = source.GetNumUVFaces() != 0;
+    const int faces = int(ownFaces ? source.GetNumUVFaces() : source.GetNumPositionFaces());
     Sized(mesh.setNumTVFaces(faces, FALSE, 0), "texture faces");
-    const IPolyMesh::Face* from = source.GetUVFaces();
+    const IPolyMesh::Face* from = ownFaces ? source.GetUVFaces() : source.GetPositionFaces();
     TVFace* tvFaces = mesh.tvFace;
     ParallelFor(faces, [&](std::int64_t k) { CopyCorners(from[k], tvFaces[k].t); });
 }

@@ -26,6 +26,10 @@ public:
     uint32 GetNumPolyMeshes() const override { return static_cast<uint32>(meshes.size()); }
     void ReleaseMeshes() override;
     void Triangulate(ITriangulator* triangulator, IString* error, IProgressCallback* progress) override;
+    // Triangulates mesh i alone, as Triangulate does each mesh: its entry is
+    // replaced by the triangulated copy, or on failure left as it was and the
+    // text stored in error. An index past the meshes is an error.
+    void TriangulateMesh(uint32 i, ITriangulator* triangulator, IString* error, IProgressCallback* progress);
     ~HostGeometry() override;
     const IPolyMesh* GetPolyMesh(uint32 i) const override { return meshes[i]; }
     IPolyMesh* GetPolyMesh(uint32 i) override { return meshes[i]; }

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "processing/mikktspace/MikkTSpaceCore.h"
 #include "processing/mikktspace/TexelSizeAverage.h"
 #include "processing/mikktspace/WorkerThreads.h"
+#include "quorvel/PolyMeshChannels.h"
 #include "quorvel/HostString.h"
 #include "sdk/ErrorText.h"
 #include "sdk/FreshMemory.h"
@@ -24,71 +28,96 @@ namespace QuorvelC_SDK_106 {
 namespace {
 
 using mikktspace::CornerArrays;
-using mikktspace::CornerEntry;
-using mikktspace::FaceEntry;
 
-// The generator's result room: tangent, bitangent, magS, magT, in a row.
-static_assert(offsetof(CornerEntry, bitangent) == offsetof(CornerEntry, tangent) + 3 * sizeof(float) &&
-                  offsetof(CornerEntry, magS) == offsetof(CornerEntry, tangent) + 6 * sizeof(float) &&
-                  offsetof(CornerEntry, magT) == offsetof(CornerEntry, tangent) + 7 * sizeof(float),
-              "the corner's tangent fields must form the generator's result room");
+// Room the generator's results go to, one entry per corner: the tangent and
+// binormal channel entries (behind their default entry 0), the magnitudes
+// (only when they are stored) and the orientations. The channels and their
+// faces are this call's own until they are handed to the mesh, so a failure
+// leaves the mesh as it was. The channels are mapped in on the call's
+// threads before they are zeroed.
+struct Results {
+    std::vector<Vector> tangents, binormals;
+    std::vector<IPolyMesh::Face> tangentFaces, binormalFaces;
+    std::unique_ptr<float[]> magnitudes; // magS, magT per corner, or null
+    std::unique_ptr<unsigned char[]> orientation;
 
-// The generator's view of the corner arrays. Its results stay in the
-// corners' own tangent fields, with each corner's orientation in a byte array
-// beside them.
+    Results(uint32 faces, uint32 corners, bool withMagnitudes, int threads) {
+        FreshMemory::ReserveMapped(tangents, std::size_t{corners} + 1, threads);
+        tangents.resize(std::size_t{corners} + 1);
+        FreshMemory::ReserveMapped(binormals, std::size_t{corners} + 1, threads);
+        binormals.resize(std::size_t{corners} + 1);
+        FreshMemory::Reserve(tangentFaces, faces);
+        FreshMemory::Reserve(binormalFaces, faces);
+        if (withMagnitudes) {
+            magnitudes.reset(new float[std::size_t{corners} * 2]);
+            FreshMemory::AdviseHugePages(magnitudes.get(), std::size_t{corners} * 2 * sizeof(float));
+        }
+        orientation.reset(new unsigned char[corners]);
+        FreshMemory::AdviseHugePages(orientation.get(), corners);
+    }
+};
+
+// The generator's view of the corner arrays. Its results go to the room of
+// Results, so no SetTSpace call is made.
 class CornerSource final : public mikktspace::MikkTSpaceSource {
 public:
-    CornerSource(CornerArrays& arrays, std::vector<unsigned char>& orientation) : a(arrays), orientation(orientation) {}
+    CornerSource(const CornerArrays& arrays, Results& results) : a(arrays), r(results) {}
 
-    int GetNumFaces() const override { return static_cast<int>(a.faces.size()); }
-    int GetNumVerticesOfFace(int f) const override {
-        return static_cast<int>(a.faces[static_cast<std::size_t>(f)].cornerCount);
-    }
-    void GetPosition(float out[3], int f, int v) const override { Put(out, At(f, v).position); }
-    void GetNormal(float out[3], int f, int v) const override { Put(out, At(f, v).normal); }
+    int GetNumFaces() const override { return static_cast<int>(a.faceCount); }
+    int GetNumVerticesOfFace(int f) const override { return static_cast<int>(a.CornersOf(static_cast<uint32>(f))); }
+    void GetPosition(float out[3], int f, int v) const override { Put(out, a.Position(Slot(f, v))); }
+    void GetNormal(float out[3], int f, int v) const override { Put(out, a.Normal(Slot(f, v))); }
     void GetTexCoord(float out[2], int f, int v) const override {
-        out[0] = At(f, v).texcoord.x;
-        out[1] = At(f, v).texcoord.y;
+        out[0] = a.UV(Slot(f, v)).x;
+        out[1] = a.UV(Slot(f, v)).y;
     }
     bool GetFlatCorners(mikktspace::FlatCorners& flat) const override {
         // Every face has 3 or 4 corners, so generator slots are corner indices.
-        CornerEntry* c = a.corners.data();
-        flat.position = &c->position;
-        flat.normal = &c->normal;
-        flat.texcoord = &c->texcoord;
-        flat.tspace = &c->tangent;
-        flat.positionStride = flat.normalStride = flat.texcoordStride = flat.tspaceStride = sizeof(CornerEntry);
-        flat.orientation = orientation.data();
+        flat.position = a.positions;
+        flat.positionIndex = a.positionIndex;
+        flat.normal = a.normals;
+        flat.normalIndex = a.normalIndex;
+        flat.texcoord = a.uvs;
+        flat.texcoordIndex = a.uvIndex;
+        flat.positionStride = flat.normalStride = sizeof(Vector);
+        flat.texcoordStride = sizeof(Vector2);
+        flat.tangent = &r.tangents[1].x;
+        flat.bitangent = &r.binormals[1].x;
+        flat.tangentStride = flat.bitangentStride = sizeof(Vector);
+        flat.magnitudes = r.magnitudes.get();
+        flat.magnitudeStride = 2 * sizeof(float);
+        flat.orientation = r.orientation.get();
         return true;
     }
     // Reads only.
     bool IsConcurrent() const override { return true; }
-    // Not called: the results are left in the corner arrays.
+    // Not called: the results are left in the room.
     void SetTSpace(const float*, const float*, float, float, bool, int, int) override {}
 
 private:
+    static_assert(sizeof(Vector) == 3 * sizeof(float) && sizeof(Vector2) == 2 * sizeof(float),
+                  "channel elements are plain floats");
     static void Put(float out[3], const Vector& v) {
         out[0] = v.x;
         out[1] = v.y;
         out[2] = v.z;
     }
-    const CornerEntry& At(int f, int v) const {
-        return a.corners[a.faces[static_cast<std::size_t>(f)].firstCorner + static_cast<uint32>(v)];
-    }
-    CornerArrays& a;
-    std::vector<unsigned char>& orientation;
+    uint32 Slot(int f, int v) const { return a.firstCorner[static_cast<uint32>(f)] + static_cast<uint32>(v); }
+    const CornerArrays& a;
+    Results& r;
 };
 
 float AverageOf(const CornerArrays& a, uint32 w, uint32 h) {
     mikktspace::TexelSizeAverage average(w, h);
-    for (const FaceEntry& f : a.faces) {
+    for (uint32 j = 0; j < a.faceCount; ++j) {
+        const uint32 first = a.firstCorner[j], n = a.CornersOf(j);
         const Vector* p[4];
         const Vector2* t[4];
-        for (uint32 k = 0; k < f.cornerCount; ++k) {
-            p[k] = &a.corners[f.firstCorner + k].position;
-            t[k] = &a.corners[f.firstCorner + k].texcoord;
+        for (uint32 k = 0; k < n; ++k) {
+            p[k] = &a.Position(first + k);
+            t[k] = &a.UV(first + k);
         }
-        average.AddFace(p, t, f.cornerCount);
+        average.AddFace(p, t, n);
     }
     return average.Result();
 }
@@ -98,33 +127,59 @@ void Require(bool ok) {
 }
 
 // The tangent and binormal channel entries and faces of face j (a corner's
-// entries follow the default entry 0). Without magnitudes the binormal is
-// N x T turned to the corner's orientation.
-void WriteFace(const CornerArrays& arrays, const unsigned char* orientation, uint32 j, bool storeMagnitudes, float rw,
-               float rh, float scale, Vector* tangents, Vector* binormals, IPolyMesh::Face* tangentFaces,
-               IPolyMesh::Face* binormalFaces) {
-    const FaceEntry& f = arrays.faces[j];
+// entries follow the default entry 0), made from the generator's results in
+// place. Without magnitudes the binormal is N x T turned to the corner's
+// orientation.
+void WriteFace(const CornerArrays& arrays, Results& r, uint32 j, bool storeMagnitudes, float rw, float rh, float scale) {
+    const uint32 first = arrays.firstCorner[j], n = arrays.CornersOf(j);
     IPolyMesh::Face face;
-    face.SetQuad(f.cornerCount == 4);
-    for (uint32 l = 0; l < f.cornerCount; ++l) {
-        const uint32 k = f.firstCorner + l;
-        const CornerEntry& c = arrays.corners[k];
-        Vector t = c.tangent, b;
+    face.SetQuad(n == 4);
+    for (uint32 l = 0; l < n; ++l) {
+        const uint32 k = first + l;
+        Vector& t = r.tangents[k + 1];
+        Vector& b = r.binormals[k + 1];
         if (storeMagnitudes) {
-            const float ft = (rw * c.magS) / scale, fb = (rh * c.magT) / scale;
+            const float magS = r.magnitudes[2 * std::size_t{k}], magT = r.magnitudes[2 * std::size_t{k} + 1];
+            const float ft = (rw * magS) / scale, fb = (rh * magT) / scale;
             t = Vector(t.x * ft, t.y * ft, t.z * ft);
-            b = Vector(c.bitangent.x * fb, c.bitangent.y * fb, c.bitangent.z * fb);
+            b = Vector(b.x * fb, b.y * fb, b.z * fb);
         } else {
-            const Vector& n = c.normal;
-            const float s = orientation[k] != 0 ? 1.0f : -1.0f;
-            b = Vector((n.y * t.z - n.z * t.y) * s, (n.z * t.x - n.x * t.z) * s, (n.x * t.y - n.y * t.x) * s);
+            const Vector& nrm = arrays.Normal(k);
+            const float s = r.orientation[k] != 0 ? 1.0f : -1.0f;
+            b = Vector((nrm.y * t.z - nrm.z * t.y) * s, (nrm.z * t.x - nrm.x * t.z) * s,
+                       (nrm.x * t.y - nrm.y * t.x) * s);
         }
-        tangents[k + 1] = t;
-        binormals[k + 1] = b;
         face.SetIndex(l, k + 1);
     }
-    tangentFaces[f.positionFace] = face;
-    binormalFaces[f.positionFace] = face;
+    r.tangentFaces[j] = face;
+    r.binormalFaces[j] = face;
+}
+
+// Hands the channels over: a mesh of this library takes the vectors
+// themselves, any other mesh a copy through its operations.
+void Install(IPolyMesh& mesh, Results& r) {
+    if (MeshStorage* storage = StorageOf(mesh)) {
+        storage->tangents.swap(r.tangents);
+        storage->binormals.swap(r.binormals);
+        storage->tangentFaces.swap(r.tangentFaces);
+        storage->binormalFaces.swap(r.binormalFaces);
+        return;
+    }
+    const auto corners = static_cast<uint32>(r.tangents.size());
+    const auto faces = static_cast<uint32>(r.tangentFaces.size());
+    // Room first, so that nothing below can fail half-way.
+    Require(mesh.ReserveTangents(corners) && mesh.ReserveBinormals(corners) && mesh.ReserveTangentFaces(faces) &&
+            mesh.ReserveBinormalFaces(faces));
+    mesh.ClearTangentFaces();
+    mesh.ClearBinormalFaces();
+    mesh.ClearTangents();
+    mesh.ClearBinormals();
+    Require(mesh.ResizeTangents(corners) && mesh.ResizeBinormals(corners) && mesh.ResizeTangentFaces(faces) &&
+            mesh.ResizeBinormalFaces(faces));
+    std::copy(r.tangents.begin(), r.tangents.end(), mesh.GetTangents());
+    std::copy(r.binormals.begin(), r.binormals.end(), mesh.GetBinormals());
+    std::copy(r.tangentFaces.begin(), r.tangentFaces.end(), mesh.GetTangentFaces());
+    std::copy(r.binormalFaces.begin(), r.binormalFaces.end(), mesh.GetBinormalFaces());
 }
 
 // The tangent basis of a mesh that has positions and position faces. result
@@ -132,32 +187,30 @@ void WriteFace(const CornerArrays& arrays, const unsigned char* orientation, uin
 void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result) {
     CornerArrays arrays;
     mikktspace::BuildCornerArrays(mesh, true, arrays);
-    if (arrays.faces.size() > static_cast<std::size_t>(INT32_MAX)) throw Exception("Tangent basis: too many faces");
+    if (arrays.faceCount > static_cast<uint32>(INT32_MAX)) throw Exception("Tangent basis: too many faces");
+    const uint32 faceCount = arrays.faceCount;
+    const uint32 cornerCount = arrays.cornerCount;
 
-    std::vector<unsigned char> orientation;
-    FreshMemory::Reserve(orientation, arrays.corners.size());
-    orientation.resize(arrays.corners.size());
-    CornerSource source(arrays, orientation);
+    const int threads = mikktspace::ThreadSetting();
+    std::unique_ptr<Results> results;
+    try {
+        results = std::make_unique<Results>(faceCount, cornerCount, storeMagnitudes, threads);
+    } catch (const std::bad_alloc&) {
+        Require(false);
+    } catch (const std::length_error&) {
+        Require(false);
+    }
+    Results& r = *results;
+    CornerSource source(arrays, r);
     if (!mikktspace::GenerateTangentSpace(source, 180.0f)) return;
 
-    const uint32 faceCount = static_cast<uint32>(arrays.faces.size());
-    const uint32 cornerCount = static_cast<uint32>(arrays.corners.size());
-    // Room first, so that nothing below can fail half-way.
-    Require(mesh.ReserveTangents(cornerCount + 1) && mesh.ReserveBinormals(cornerCount + 1) &&
-            mesh.ReserveTangentFaces(faceCount) && mesh.ReserveBinormalFaces(faceCount));
-    mesh.ClearTangentFaces();
-    mesh.ClearBinormalFaces();
-    mesh.ClearTangents();
-    mesh.ClearBinormals();
-    // Every element below is written once through the channels' storage.
-    Require(mesh.ResizeTangents(cornerCount + 1) && mesh.ResizeBinormals(cornerCount + 1) &&
-            mesh.ResizeTangentFaces(faceCount) && mesh.ResizeBinormalFaces(faceCount));
-    Vector* tangents = mesh.GetTangents();
-    Vector* binormals = mesh.GetBinormals();
-    IPolyMesh::Face* tangentFaces = mesh.GetTangentFaces();
-    IPolyMesh::Face* binormalFaces = mesh.GetBinormalFaces();
-    tangents[0] = Vector(1.0f, 0.0f, 0.0f);
-    binormals[0] = Vector(0.0f, 1.0f, 0.0f);
+    // Mapped in only now, into the pages the generator has just given back.
+    FreshMemory::ReserveMapped(r.tangentFaces, faceCount, threads);
+    r.tangentFaces.resize(faceCount);
+    FreshMemory::ReserveMapped(r.binormalFaces, faceCount, threads);
+    r.binormalFaces.resize(faceCount);
+    r.tangents[0] = Vector(1.0f, 0.0f, 0.0f);
+    r.binormals[0] = Vector(0.0f, 1.0f, 0.0f);
 
     uint32 w = 1024, h = 1024;
     if (host != nullptr) host->GetDimensions(w, h);
@@ -165,11 +218,9 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     float scale = 1.0f;
     if (storeMagnitudes) {
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-        bool first = true;
-        for (const CornerEntry& c : arrays.corners) {
-            const float m = std::max(c.magS / fw, c.magT / fh);
-            scale = first ? m : std::max(scale, m);
-            first = false;
+        for (uint32 k = 0; k < cornerCount; ++k) {
+            const float m = std::max(r.magnitudes[2 * std::size_t{k}] / fw, r.magnitudes[2 * std::size_t{k} + 1] / fh);
+            scale = k == 0 ? m : std::max(scale, m);
         }
         const float a = AverageOf(arrays, w, h);
         result = std::max(a > 0 ? scale / a : 1.0f, 1.0f);
@@ -178,15 +229,14 @@ void Calculate(IHost* host, IPolyMesh& mesh, bool storeMagnitudes, float& result
     // Each face writes its own corners' entries: parts of the face list are
     // written on threads of their own.
     const float rw = 1.0f / static_cast<float>(w), rh = 1.0f / static_cast<float>(h);
-    const int threads = mikktspace::ThreadSetting();
     const int parts = mikktspace::PartsFor(faceCount, threads);
     mikktspace::RunParts(parts, threads, [&](int p) {
         const int first = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p);
         const int end = mikktspace::PartBegin(static_cast<int>(faceCount), parts, p + 1);
         for (int j = first; j < end; ++j)
-            WriteFace(arrays, orientation.data(), static_cast<uint32>(j), storeMagnitudes, rw, rh, scale, tangents,
-                      binormals, tangentFaces, binormalFaces);
+            WriteFace(arrays, r, static_cast<uint32>(j), storeMagnitudes, rw, rh, scale);
     });
+    Install(mesh, r);
 }
 
 // --- conversions -------------------------------------------------------------

@@ -1,50 +1,47 @@
-// The flat working copy of a mesh that the tangent basis calculation and the
-// texel-size average read: one entry per face corner and one per face.
+// The corner numbering that the tangent basis calculation and the texel-size
+// average work in, over the mesh's own vertex arrays: corner k of face j is
+// slot firstCorner[j] + k, and each slot names its position, normal and UV
+// by index (no values are copied).
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "quorvel/sdk.h"
 
 namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 
-// Both entry types start unset (no zero fill of large arrays); the builder
-// writes every field. A corner entry fills one cache line exactly, so that
-// reading a corner's values costs one line.
-struct alignas(64) CornerEntry {
-    CornerEntry() noexcept {}
-    Vector position;
-    Vector normal;
-    Vector tangent;   // (1, 0, 0) until the generator sets it
-    Vector bitangent; // (0, 1, 0) until the generator sets it
-    float magS;       // 1 until the generator sets it
-    float magT;       // 1 until the generator sets it
-    Vector2 texcoord;
-};
-static_assert(sizeof(CornerEntry) == 64, "a corner entry is one cache line");
-
-struct FaceEntry {
-    FaceEntry() noexcept {}
-    FaceEntry(uint32 first, uint32 count, uint32 face) noexcept
-        : firstCorner(first), cornerCount(count), positionFace(face) {}
-    uint32 firstCorner;
-    uint32 cornerCount; // 3 or 4
-    uint32 positionFace;
-};
-
 struct CornerArrays {
-    std::vector<CornerEntry> corners;
-    std::vector<FaceEntry> faces;
+    uint32 faceCount = 0;
+    uint32 cornerCount = 0;
+    // faceCount + 1 entries: the first slot of each face, then cornerCount.
+    std::unique_ptr<uint32[]> firstCorner;
+    // The element of each slot in the mesh's arrays. A face list that agrees
+    // with the position faces (or is absent) shares the position indices: the
+    // pointers below then address the same array.
+    std::unique_ptr<uint32[]> ownPositionIndex, ownNormalIndex, ownUVIndex;
+    const uint32* positionIndex = nullptr;
+    const uint32* normalIndex = nullptr; // null without normals
+    const uint32* uvIndex = nullptr;
+    const Vector* positions = nullptr;
+    const Vector* normals = nullptr;
+    const Vector2* uvs = nullptr;
+
+    uint32 CornersOf(uint32 face) const { return firstCorner[face + 1] - firstCorner[face]; }
+    const Vector& Position(uint32 slot) const { return positions[positionIndex[slot]]; }
+    const Vector& Normal(uint32 slot) const { return normals[normalIndex[slot]]; }
+    const Vector2& UV(uint32 slot) const { return uvs[uvIndex[slot]]; }
 };
 
-// Fills the arrays from every position face of the mesh, with normals and UVs
+// Numbers every corner of the mesh's position faces, with normals and UVs
 // named by the normal and UV faces, or by the position indices when the mesh
-// has no such faces. Every index is checked against its channel before it is
-// read; a mesh that names an element it lacks raises Exception with a text
-// saying which, and the arrays are then to be discarded. The mesh is only
-// read. With readNormals false the normals are left zero and not checked.
-// Parts of the face list are filled on threads of their own (ThreadSetting).
+// has no such faces. Every index is checked against its channel; a mesh that
+// names an element it lacks raises Exception with a text saying which (the
+// first bad index in face order), and the arrays are then to be discarded.
+// The mesh is only read, and must stay unchanged while the arrays are used.
+// With readNormals false the normals are neither checked nor indexed. Parts
+// of the face list are done on threads of their own (ThreadSetting).
 void BuildCornerArrays(const IPolyMesh& mesh, bool readNormals, CornerArrays& out);
 
 } // namespace mikktspace

@@ -94,40 +94,53 @@ inline V3 Normalized(const V3& v) { return Scale(1.0f / Length(v), v); }
 // v minus its component along n (n is used as given, not renormalised).
 inline V3 Project(const V3& v, const V3& n) { return Sub(v, Scale(Dot(n, v), n)); }
 
-// Corner data addressed by slot.
+// Corner data addressed by slot, directly or through an index per slot.
 class Corners {
 public:
     explicit Corners(const FlatCorners& f)
         : pos_(static_cast<const unsigned char*>(f.position)), posStride_(f.positionStride),
-          nrm_(static_cast<const unsigned char*>(f.normal)), nrmStride_(f.normalStride),
-          uv_(static_cast<const unsigned char*>(f.texcoord)), uvStride_(f.texcoordStride) {}
+          posIndex_(f.positionIndex), nrm_(static_cast<const unsigned char*>(f.normal)),
+          nrmStride_(f.normalStride), nrmIndex_(f.normalIndex), uv_(static_cast<const unsigned char*>(f.texcoord)),
+          uvStride_(f.texcoordStride), uvIndex_(f.texcoordIndex) {}
 
-    V3 Position(int s) const { return Load3(pos_ + static_cast<std::size_t>(s) * posStride_); }
+    V3 Position(int s) const { return Load3(pos_ + Element(posIndex_, s) * posStride_); }
     // Asks the cache for slot s's values ahead of their use.
     void Prefetch(int s) const {
-        __builtin_prefetch(pos_ + static_cast<std::size_t>(s) * posStride_);
-        __builtin_prefetch(nrm_ + static_cast<std::size_t>(s) * nrmStride_);
-        __builtin_prefetch(uv_ + static_cast<std::size_t>(s) * uvStride_);
+        __builtin_prefetch(pos_ + Element(posIndex_, s) * posStride_);
+        __builtin_prefetch(nrm_ + Element(nrmIndex_, s) * nrmStride_);
+        __builtin_prefetch(uv_ + Element(uvIndex_, s) * uvStride_);
     }
-    V3 Normal(int s) const { return Load3(nrm_ + static_cast<std::size_t>(s) * nrmStride_); }
+    // Asks the cache for the index entries of slot s.
+    void PrefetchIndices(int s) const {
+        if (posIndex_ != nullptr) __builtin_prefetch(posIndex_ + s);
+        if (nrmIndex_ != nullptr && nrmIndex_ != posIndex_) __builtin_prefetch(nrmIndex_ + s);
+        if (uvIndex_ != nullptr && uvIndex_ != posIndex_) __builtin_prefetch(uvIndex_ + s);
+    }
+    V3 Normal(int s) const { return Load3(nrm_ + Element(nrmIndex_, s) * nrmStride_); }
     // The third texture component is 1, as in the published algorithm; it only
     // ever enters differences and equality tests.
     V3 TexCoord(int s) const {
-        const float* p = reinterpret_cast<const float*>(uv_ + static_cast<std::size_t>(s) * uvStride_);
+        const float* p = reinterpret_cast<const float*>(uv_ + Element(uvIndex_, s) * uvStride_);
         return {p[0], p[1], 1.0f};
     }
 
 private:
+    static std::size_t Element(const std::uint32_t* index, int s) {
+        return index != nullptr ? static_cast<std::size_t>(index[s]) : static_cast<std::size_t>(s);
+    }
     static V3 Load3(const unsigned char* b) {
         const float* p = reinterpret_cast<const float*>(b);
         return {p[0], p[1], p[2]};
     }
     const unsigned char* pos_;
     std::size_t posStride_;
+    const std::uint32_t* posIndex_;
     const unsigned char* nrm_;
     std::size_t nrmStride_;
+    const std::uint32_t* nrmIndex_;
     const unsigned char* uv_;
     std::size_t uvStride_;
+    const std::uint32_t* uvIndex_;
 };
 
 // Faces are told apart by tspaceOffset: every face that gives triangles takes
@@ -138,7 +151,6 @@ struct TriInfo {
     float magS, magT; // their magnitudes before normalisation
     int tspaceOffset; // slot of the face's corner 0
     std::uint8_t flags;
-    std::uint8_t grouped;       // bit k: corner k belongs to a group
     std::uint8_t faceCorner[3]; // face corner of triangle corner k
 };
 
@@ -149,14 +161,48 @@ struct Group {
     bool orientPreserving;
 };
 
-// One corner's tangent space, laid out as the result room of FlatCorners.
+// The groups, in blocks allocated as the list grows: the list costs only the
+// room it fills, and a group never moves once it is written.
+class GroupList {
+public:
+    static constexpr int kBlockBits = 12;
+    static constexpr int kBlock = 1 << kBlockBits;
+
+    // Room for the table of up to `most` groups; no block yet.
+    void Prepare(std::size_t most) {
+        blocks_.clear();
+        blocks_.resize(most / kBlock + 1);
+        count_ = 0;
+    }
+    // A new group at the end (its fields to be set by the caller).
+    Group& Add() {
+        const auto block = static_cast<std::size_t>(count_ >> kBlockBits);
+        if (!blocks_[block]) blocks_[block].reset(new Group[kBlock]);
+        return At(count_++);
+    }
+    Group& operator[](std::size_t g) { return At(static_cast<int>(g)); }
+    const Group& operator[](std::size_t g) const { return blocks_[g >> kBlockBits][g & (kBlock - 1)]; }
+    int Count() const { return count_; }
+    void Free() {
+        std::vector<std::unique_ptr<Group[]>>().swap(blocks_);
+        count_ = 0;
+    }
+
+private:
+    Group& At(int g) {
+        return blocks_[static_cast<std::size_t>(g >> kBlockBits)][static_cast<std::size_t>(g & (kBlock - 1))];
+    }
+    std::vector<std::unique_ptr<Group[]>> blocks_;
+    int count_ = 0;
+};
+
+// One corner's tangent space.
 struct TSpace {
     V3 os{1.0f, 0.0f, 0.0f};
     V3 ot{0.0f, 1.0f, 0.0f};
     float magS = 1.0f;
     float magT = 1.0f;
 };
-static_assert(sizeof(TSpace) == 8 * sizeof(float), "TSpace must match the result room layout");
 
 // The results per slot: the tangent space records, in the source's room or in
 // a buffer of our own, and a state byte per slot giving how many triangle
@@ -164,48 +210,81 @@ static_assert(sizeof(TSpace) == 8 * sizeof(float), "TSpace must match the result
 // the orientation of the last one.
 class TSpaceStore {
 public:
-    // state: room for one byte per slot, owned by the caller.
-    void Prepare(const FlatCorners& flat, int slots, std::uint8_t* state) {
+    // state: room for one byte per slot, owned by the caller. onlyOnce:
+    // no slot is written more than once (a mesh of triangles only), so no
+    // earlier value is ever read back and averaged.
+    void Prepare(const FlatCorners& flat, int slots, std::uint8_t* state, bool onlyOnce) {
         const std::size_t n = static_cast<std::size_t>(slots);
         state_ = state;
         std::memset(state_, 0, n);
-        if (flat.tspace != nullptr) {
-            base_ = static_cast<unsigned char*>(flat.tspace);
-            stride_ = flat.tspaceStride;
+        if (flat.tangent != nullptr) {
+            tangent_ = reinterpret_cast<unsigned char*>(flat.tangent);
+            bitangent_ = reinterpret_cast<unsigned char*>(flat.bitangent);
+            tangentStride_ = flat.tangentStride;
+            bitangentStride_ = flat.bitangentStride;
+            if (flat.magnitudes != nullptr) {
+                magnitudes_ = reinterpret_cast<unsigned char*>(flat.magnitudes);
+                magnitudeStride_ = flat.magnitudeStride;
+            } else if (!onlyOnce) {
+                // The average of two writes compares their magnitudes.
+                own_.Allocate(n * 2);
+                magnitudes_ = reinterpret_cast<unsigned char*>(own_.Data());
+                magnitudeStride_ = 2 * sizeof(float);
+            }
         } else {
             own_.Allocate(n * 8);
-            base_ = reinterpret_cast<unsigned char*>(own_.Data());
-            stride_ = sizeof(TSpace);
+            tangent_ = reinterpret_cast<unsigned char*>(own_.Data());
+            bitangent_ = tangent_ + 3 * sizeof(float);
+            magnitudes_ = tangent_ + 6 * sizeof(float);
+            tangentStride_ = bitangentStride_ = magnitudeStride_ = 8 * sizeof(float);
         }
     }
     int Writes(int s) const { return state_[static_cast<std::size_t>(s)] & 3; }
     bool Orient(int s) const { return (state_[static_cast<std::size_t>(s)] & 4) != 0; }
     TSpace Get(int s) const {
         TSpace t;
-        if (Writes(s) != 0) std::memcpy(&t, Record(s), sizeof t);
+        if (Writes(s) != 0) Load(s, t);
         return t;
     }
     void Put(int s, const TSpace& t, int writes, bool orient) {
-        std::memcpy(Record(s), &t, sizeof t);
+        Save(s, t);
         state_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(writes | (orient ? 4 : 0));
     }
     // Leaves slot s's final values in its record: the defaults when nothing
     // was written to it.
     void Settle(int s) {
-        if (Writes(s) == 0) {
-            const TSpace defaults;
-            std::memcpy(Record(s), &defaults, sizeof defaults);
-        }
+        if (Writes(s) == 0) Save(s, TSpace{});
     }
     void Copy(int dst, int src) {
-        if (Writes(src) != 0) std::memcpy(Record(dst), Record(src), sizeof(TSpace));
+        if (Writes(src) != 0) {
+            TSpace t;
+            Load(src, t);
+            Save(dst, t);
+        }
         state_[static_cast<std::size_t>(dst)] = state_[static_cast<std::size_t>(src)];
     }
 
 private:
-    unsigned char* Record(int s) const { return base_ + static_cast<std::size_t>(s) * stride_; }
-    unsigned char* base_ = nullptr;
-    std::size_t stride_ = 0;
+    void Load(int s, TSpace& t) const {
+        const auto at = static_cast<std::size_t>(s);
+        std::memcpy(&t.os, tangent_ + at * tangentStride_, sizeof t.os);
+        std::memcpy(&t.ot, bitangent_ + at * bitangentStride_, sizeof t.ot);
+        if (magnitudes_ == nullptr) return;
+        std::memcpy(&t.magS, magnitudes_ + at * magnitudeStride_, sizeof(float));
+        std::memcpy(&t.magT, magnitudes_ + at * magnitudeStride_ + sizeof(float), sizeof(float));
+    }
+    void Save(int s, const TSpace& t) {
+        const auto at = static_cast<std::size_t>(s);
+        std::memcpy(tangent_ + at * tangentStride_, &t.os, sizeof t.os);
+        std::memcpy(bitangent_ + at * bitangentStride_, &t.ot, sizeof t.ot);
+        if (magnitudes_ == nullptr) return;
+        std::memcpy(magnitudes_ + at * magnitudeStride_, &t.magS, sizeof(float));
+        std::memcpy(magnitudes_ + at * magnitudeStride_ + sizeof(float), &t.magT, sizeof(float));
+    }
+    unsigned char* tangent_ = nullptr;
+    unsigned char* bitangent_ = nullptr;
+    unsigned char* magnitudes_ = nullptr; // null: magnitudes are not kept
+    std::size_t tangentStride_ = 0, bitangentStride_ = 0, magnitudeStride_ = 0;
     Buffer<float> own_;
     std::uint8_t* state_ = nullptr;
 };
@@ -265,8 +344,7 @@ public:
         Weld();
         MoveDegeneratesBack();
         BuildNeighbours();
-        BuildGroups();
-        BuildTSpaces(thresholdCos);
+        BuildGroupsAndSpaces(thresholdCos);
         PatchDegenerates();
         Emit();
     }
@@ -385,7 +463,6 @@ private:
     bool Derive(TriInfo& ti, int a, int b, int c) {
         for (int i = 0; i < 3; ++i)
             ti.neighbour[i] = -1;
-        ti.grouped = 0;
         const V3 v1 = c_.Position(a), v2 = c_.Position(b), v3 = c_.Position(c);
         if (Equal(v1, v2) || Equal(v1, v3) || Equal(v2, v3)) {
             ti.flags |= kDegenerate;
@@ -481,30 +558,37 @@ private:
             }
         });
 
-        // Cells share no entry. Threads take the next run of neighbouring
+        // Cells share no entry. Each part takes the next run of neighbouring
         // cells until none is left (neighbouring cells write to neighbouring
-        // entries, which one thread then writes alone).
+        // entries, which one thread then writes alone); a part that finds
+        // none left ends at once.
         constexpr int kCellRun = 8;
         std::atomic<int> nextRun{0};
-        const int workers = std::min(parts, threads_);
-        RunParts(workers, workers, [&](int) {
-            std::vector<WeldVertex> scratch(static_cast<std::size_t>(largest));
-            std::vector<WeldCorner> cell(static_cast<std::size_t>(largest));
-            WeldScratch room{std::vector<int>(static_cast<std::size_t>(largest)),
-                             std::vector<int>(static_cast<std::size_t>(largest)),
-                             {}};
+        RunParts(parts, threads_, [&](int) {
+            std::vector<WeldVertex> scratch;
+            std::vector<WeldCorner> cell;
+            WeldScratch room;
             for (int k = 0, end = 0;; ++k) {
                 if (k == end) {
                     k = nextRun.fetch_add(kCellRun, std::memory_order_relaxed);
                     if (k >= kGridCells) break;
                     end = std::min(kGridCells, k + kCellRun);
+                    if (cell.empty()) {
+                        scratch.resize(static_cast<std::size_t>(largest));
+                        cell.resize(static_cast<std::size_t>(largest));
+                        room.notBelow.resize(static_cast<std::size_t>(largest));
+                        room.below.resize(static_cast<std::size_t>(largest));
+                    }
                 }
                 const int begin = cellStart[static_cast<std::size_t>(k)];
                 const int count = cellStart[static_cast<std::size_t>(k) + 1] - begin;
                 if (count < 2) continue;
-                // The cell's corners lie far apart: fetch ahead.
+                // The cell's corners lie far apart: fetch ahead, their index
+                // entries first and their values once those are in.
                 constexpr int kAhead = 16;
                 for (int e = 0; e < count; ++e) {
+                    if (e + 2 * kAhead < count)
+                        c_.PrefetchIndices(slotOf[static_cast<std::size_t>(begin + e + 2 * kAhead)]);
                     if (e + kAhead < count) c_.Prefetch(slotOf[static_cast<std::size_t>(begin + e + kAhead)]);
                     const int i = table[static_cast<std::size_t>(begin + e)];
                     const int slot = slotOf[static_cast<std::size_t>(begin + e)];
@@ -650,7 +734,9 @@ private:
     }
 
     void MoveDegeneratesBack() {
-        // Good triangles keep their order and move to the front.
+        // Good triangles keep their order and move to the front; with none
+        // degenerate, every triangle is where it belongs.
+        if (degenerateCount_ == 0) return;
         int nextGood = 1;
         for (int t = 0; t < goodTris_; ++t) {
             if (!IsDegenerate(t)) {
@@ -941,15 +1027,16 @@ private:
             const int t = stack_.back();
             stack_.pop_back();
             TriInfo& ti = info_[static_cast<std::size_t>(t)];
+            std::uint8_t& grouped = grouped_[static_cast<std::size_t>(t)];
             Group& grp = groups_[static_cast<std::size_t>(g)];
             const int i = CornerOf(t, grp.vertex);
-            if ((ti.grouped & (1 << i)) != 0) continue;
-            if ((ti.flags & kGroupWithAny) != 0 && ti.grouped == 0)
+            if ((grouped & (1 << i)) != 0) continue;
+            if ((ti.flags & kGroupWithAny) != 0 && grouped == 0)
                 ti.flags = static_cast<std::uint8_t>((ti.flags & ~kOrientPreserving) |
                                                      (grp.orientPreserving ? kOrientPreserving : 0));
             if (((ti.flags & kOrientPreserving) != 0) != grp.orientPreserving) continue;
             members_[static_cast<std::size_t>(grp.firstMember + grp.memberCount++)] = t;
-            ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
+            grouped = static_cast<std::uint8_t>(grouped | (1 << i));
             const int left = ti.neighbour[i];
             const int right = ti.neighbour[i > 0 ? i - 1 : 2];
             if (right >= 0) stack_.push_back(right);
@@ -957,19 +1044,25 @@ private:
         }
     }
 
+    // Builds the groups in order: which group a triangle that groups with
+    // any other joins depends on which group reached it first.
     void BuildGroups() {
         members_ = spareA_.Data(); // good entries are at most the entries
-        FreshMemory::Reserve(groups_, static_cast<std::size_t>(goodTris_) * 3 / 4 + 16);
+        // Which corners are grouped is kept apart from the triangles, which
+        // the tangent spaces read next.
+        grouped_.Allocate(static_cast<std::size_t>(goodTris_));
+        std::memset(grouped_.Data(), 0, static_cast<std::size_t>(goodTris_));
         int offset = 0;
         for (int f = 0; f < goodTris_; ++f)
             for (int i = 0; i < 3; ++i) {
                 TriInfo& ti = info_[static_cast<std::size_t>(f)];
-                if ((ti.flags & kGroupWithAny) != 0 || (ti.grouped & (1 << i)) != 0) continue;
-                const int g = static_cast<int>(groups_.size());
-                groups_.push_back(
-                    {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0});
-                members_[static_cast<std::size_t>(offset + groups_.back().memberCount++)] = f;
-                ti.grouped = static_cast<std::uint8_t>(ti.grouped | (1 << i));
+                std::uint8_t& grouped = grouped_[static_cast<std::size_t>(f)];
+                if ((ti.flags & kGroupWithAny) != 0 || (grouped & (1 << i)) != 0) continue;
+                const int g = groups_.Count();
+                Group& added = groups_.Add();
+                added = {offset, 0, tri_[static_cast<std::size_t>(f) * 3 + i], (ti.flags & kOrientPreserving) != 0};
+                members_[static_cast<std::size_t>(offset + added.memberCount++)] = f;
+                grouped = static_cast<std::uint8_t>(grouped | (1 << i));
                 const int left = ti.neighbour[i];
                 const int right = ti.neighbour[i > 0 ? i - 1 : 2];
                 if (left >= 0) Spread(left, g);
@@ -977,6 +1070,31 @@ private:
                 offset += groups_[static_cast<std::size_t>(g)].memberCount;
             }
         std::vector<int>().swap(stack_);
+        grouped_.Free();
+    }
+
+    // The groups, then their tangent spaces by parts of the group list on
+    // threads of their own; stores that two groups may make to one slot are
+    // made afterwards in group order, so the results are those of one thread.
+    void BuildGroupsAndSpaces(float thresholdCos) {
+        // At most one group per corner of a good triangle.
+        groups_.Prepare(static_cast<std::size_t>(goodTris_) * 3);
+        BuildGroups();
+        // The state bytes take the spare buffer the edge pairing left.
+        results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()),
+                         slotCount_ == totalTris_ * 3);
+        const int groups = groups_.Count();
+        const int parts = Parts(groups);
+        std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
+        RunParts(parts, threads_, [&](int p) {
+            std::vector<PendingStore> own;
+            SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
+                           parts > 1 ? &own : nullptr);
+            pending[static_cast<std::size_t>(p)] = std::move(own);
+        });
+        for (const std::vector<PendingStore>& list : pending)
+            for (const PendingStore& store : list)
+                Store(store.slot, store.space, store.orient);
     }
 
     // --- tangent spaces -----------------------------------------------------
@@ -1117,27 +1235,10 @@ private:
 
     // Each member's sub-group is the set of members it joins, taken in
     // ascending triangle order; every distinct sub-group is averaged once and
-    // its space goes to the corners of the members that chose it.
-    // Parts of the group list are done on threads of their own; only a slot
-    // of one face has more than one writer, and only a quad's diagonal
-    // corners can have writers in two groups.
-    void BuildTSpaces(float thresholdCos) {
-        // The state bytes take the spare buffer the edge pairing left.
-        results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()));
-        const int groups = static_cast<int>(groups_.size());
-        const int parts = Parts(groups);
-        std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
-        RunParts(parts, threads_, [&](int p) {
-            std::vector<PendingStore> own;
-            SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
-                           parts > 1 ? &own : nullptr);
-            pending[static_cast<std::size_t>(p)] = std::move(own);
-        });
-        for (const std::vector<PendingStore>& list : pending)
-            for (const PendingStore& store : list)
-                Store(store.slot, store.space, store.orient);
-    }
-
+    // its space goes to the corners of the members that chose it. Only a
+    // slot of one face has more than one writer, and only a quad's diagonal
+    // corners can have writers in two groups: with pending given, those
+    // stores are left there.
     void SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos, std::vector<PendingStore>* pending) {
         int largest = 0;
         for (int g = firstGroup; g < endGroup; ++g)
@@ -1329,8 +1430,8 @@ private:
         tri_.Free();
         members_ = nullptr;
         spareA_.Free(); // spareB_ still holds the result state
-        std::vector<Group>().swap(groups_);
-        if (flat_.tspace != nullptr && flat_.orientation != nullptr) {
+        groups_.Free();
+        if (flat_.tangent != nullptr && flat_.orientation != nullptr) {
             // The results stay where they are; no source call is needed.
             const int parts = Parts(slotCount_);
             RunParts(parts, threads_, [&](int p) {
@@ -1376,13 +1477,14 @@ private:
 
     Buffer<int> tri_; // welded corner slot of each triangle corner
     Buffer<TriInfo> info_;
-    std::vector<Group> groups_;
+    GroupList groups_;
     // Two arrays of one int per triangle-list entry, reused from stage to
     // stage so that their pages are fresh only once: weld cells and cell
     // buckets, then edge buckets and bucketed edges, then the group members
     // and the result state bytes.
     Buffer<int> spareA_, spareB_;
     int* members_ = nullptr; // triangles of each group, group after group (in spareA_)
+    Buffer<std::uint8_t> grouped_; // per good triangle, bit k: corner k belongs to a group
     std::vector<int> stack_;
     TSpaceStore results_;
 };

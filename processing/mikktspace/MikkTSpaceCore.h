@@ -10,33 +10,47 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 
 // Optional flat view of the corner data. Corner "slot" s numbers the corners
 // of the 3- and 4-corner faces in face order, corner order (faces of other
-// sizes take no slots). Each pointer addresses slot 0 and advances by its
-// stride in bytes per slot: position and normal are 3 floats, texcoord 2.
+// sizes take no slots). Each pointer addresses element 0 and advances by its
+// stride in bytes per element: position and normal are 3 floats, texcoord 2.
+// Without an index array slot s reads element s; with one, element index[s]
+// (so a mesh's own vertex arrays can be read through its face indices, each
+// index already checked against its array).
 struct FlatCorners {
     const void* position = nullptr;
     std::size_t positionStride = 0;
+    const std::uint32_t* positionIndex = nullptr;
     const void* normal = nullptr;
     std::size_t normalStride = 0;
+    const std::uint32_t* normalIndex = nullptr;
     const void* texcoord = nullptr;
     std::size_t texcoordStride = 0;
-    // Optional room for the results, same slots: 8 floats per slot (tangent
-    // xyz, bitangent xyz, magS, magT). When given, the generator keeps its
-    // per-corner results there instead of in a buffer of its own, and the
-    // values SetTSpace later receives for a slot are the ones it left there.
-    // The room must not overlap position, normal or texcoord.
-    void* tspace = nullptr;
-    std::size_t tspaceStride = 0;
-    // Optional, only together with tspace: one byte per slot. When given, the
-    // generator calls SetTSpace for no corner at all. It leaves every slot's
-    // final values in the result room instead (the defaults SetTSpace would
-    // have received where nothing was derived: (1,0,0), (0,1,0), 1, 1) and
-    // sets the slot's byte here to 1 when the corner keeps the handedness
+    const std::uint32_t* texcoordIndex = nullptr;
+    // Optional room for the results, one element per slot: tangent xyz and
+    // bitangent xyz (3 floats each), given both or neither, and with them
+    // magnitudes (magS, magT), which may be left out when they are not
+    // wanted. When given, the generator keeps its per-corner results there
+    // instead of in a buffer of its own, and the values SetTSpace later
+    // receives for a slot are the ones it left there (with magnitudes of no
+    // meaning when they were left out). The room must not overlap position,
+    // normal or texcoord.
+    float* tangent = nullptr;
+    std::size_t tangentStride = 0;
+    float* bitangent = nullptr;
+    std::size_t bitangentStride = 0;
+    float* magnitudes = nullptr;
+    std::size_t magnitudeStride = 0;
+    // Optional, only together with the room: one byte per slot. When given,
+    // the generator calls SetTSpace for no corner at all. It leaves every
+    // slot's final values in the result room instead (the defaults SetTSpace
+    // would have received where nothing was derived: (1,0,0), (0,1,0), 1, 1)
+    // and sets the slot's byte here to 1 when the corner keeps the handedness
     // (SetTSpace's orientationPreserving), else to 0.
     unsigned char* orientation = nullptr;
 };

@@ -45,7 +45,7 @@ void RunParts(int parts, int threads, const std::function<void(int part)>& job) 
             }
         }
     };
-    const int helpers = (threads < parts ? threads : parts) - 1;
+    const int helpers = ThreadsFor(parts, threads) - 1;
     std::vector<std::thread> started;
     try {
         started.reserve(static_cast<std::size_t>(helpers > 0 ? helpers : 0));

@@ -12,9 +12,11 @@ namespace mikktspace {
 // hardware's thread count (at least 1).
 int ThreadSetting();
 
-// Work is cut into parts of at least this many items, so that small meshes
-// stay on one thread.
-constexpr int kMinPartItems = 1024;
+// Work is cut into parts of at least this many items, and a thread is
+// started only for kPartsPerThread parts: starting one costs about as much
+// as a few thousand items of work, so small meshes stay on one thread and
+// every thread that starts has enough to do to pay for itself.
+constexpr int kMinPartItems = 4096;
 
 // Parts a thread takes on average when several share the work: threads take
 // the next part not yet taken, so one that runs slower (a busy processor)
@@ -33,9 +35,16 @@ inline int PartsFor(long long items, int threads) {
 // Part `part` of `parts` equal parts of [0, n): its first item.
 inline int PartBegin(int n, int parts, int part) { return static_cast<int>(static_cast<long long>(n) * part / parts); }
 
-// Runs job(part) for every part in 0 .. parts-1 on up to `threads` threads,
-// the caller's among them, each taking the next part not yet taken, and
-// returns when all have ended. Threads that cannot be started leave their
+// Threads that RunParts starts for `parts` parts, the caller's among them:
+// one per kPartsPerThread parts (rounded up), at most `threads`.
+inline int ThreadsFor(int parts, int threads) {
+    const int wanted = (parts + kPartsPerThread - 1) / kPartsPerThread;
+    return wanted < threads ? (wanted < 1 ? 1 : wanted) : threads;
+}
+
+// Runs job(part) for every part in 0 .. parts-1 on ThreadsFor(parts,
+// threads) threads, the caller's among them, each taking the next part not
+// yet taken, and returns when all have ended. Threads that cannot be started leave their
 // share to the others. When parts throw, the exception of the lowest such
 // part is rethrown here once every part has ended.
 void RunParts(int parts, int threads, const std::function<void(int part)>& job);

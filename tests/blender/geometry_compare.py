@@ -72,55 +72,11 @@ class Corner:
         self.position, self.normal, self.tangent, self.sign = position, normal, tangent, sign
 
 
-def host_normals(mesh, points, mirrored):
-    """The corner normals the modelling host gives the mesh once the host
-    program has read it from a file: faces joined across edges whose file
-    normals agree at both ends share a smoothing group, and a corner's normal
-    is the normalised sum of the unit face normals of its group's faces at
-    its vertex (platform/max/include/max/Mesh.h). `points` are the vertices
-    where the file has them (in world space for a file without a node tree,
-    whose mirrored faces then come reversed)."""
-    parent = list(range(len(mesh.polygons)))
-
-    def root(i):
-        while parent[i] != i:
-            parent[i] = parent[parent[i]]
-            i = parent[i]
-        return i
-
-    # The loop normal of each polygon at each of its vertices.
-    normal_at = {}
-    for polygon in mesh.polygons:
-        for l in polygon.loop_indices:
-            normal_at[polygon.index, mesh.loops[l].vertex_index] = tuple(mesh.loops[l].normal)
-    faces_of_edge = {}
-    for polygon in mesh.polygons:
-        for key in polygon.edge_keys:
-            faces_of_edge.setdefault(key, []).append(polygon.index)
-    for (a, b), faces in faces_of_edge.items():
-        for f, g in zip(faces, faces[1:]):
-            if normal_at[f, a] == normal_at[g, a] and normal_at[f, b] == normal_at[g, b]:
-                parent[root(f)] = root(g)
-    sums = {}
-    for polygon in mesh.polygons:
-        a, b, c = (points[v] for v in polygon.vertices)
-        face_normal = (b - a).cross(c - a).normalized() * (-1 if mirrored else 1)
-        for v in polygon.vertices:
-            key = (root(polygon.index), v)
-            sums[key] = sums.get(key, Vector()) + face_normal
-    normals = [None] * len(mesh.loops)
-    for polygon in mesh.polygons:
-        for l in polygon.loop_indices:
-            normals[l] = sums[root(polygon.index), mesh.loops[l].vertex_index].normalized()
-    return normals
-
-
-def world_reference(obj, rule, baked):
+def world_reference(obj):
     """Blender's data of one object placed in the world, in the files' axes:
     a list of triangles, each three Corners in Blender's loop order, and
-    whether the transform mirrors. Normals are Blender's (rule "blender") or
-    those the modelling host makes of the file ("host"; `baked` when the file
-    holds the mesh in world space); tangents come from
+    whether the transform mirrors. Normals are Blender's split normals by the
+    inverse transpose; tangents come from
     Blender's MikkTSpace on a copy of the mesh built in world space (faces
     reversed when mirrored, those normals as its custom normals)."""
     depsgraph = bpy.context.evaluated_depsgraph_get()
@@ -133,12 +89,7 @@ def world_reference(obj, rule, baked):
     mirrored = linear.determinant() < 0
 
     positions = [matrix @ v.co for v in mesh.vertices]
-    if rule == "blender":
-        normals = [(normal_matrix @ loop.normal).normalized() for loop in mesh.loops]
-    elif baked:
-        normals = host_normals(mesh, positions, mirrored)
-    else:
-        normals = [(normal_matrix @ n).normalized() for n in host_normals(mesh, [v.co for v in mesh.vertices], False)]
+    normals = [(normal_matrix @ loop.normal).normalized() for loop in mesh.loops]
     uv = mesh.uv_layers.active.data
     polygons = [list(p.loop_indices) for p in mesh.polygons]
     for loops in polygons:
@@ -286,10 +237,10 @@ def main():
     objects = scenes.make_scene()
     source = os.path.join(args.work, "scene." + args.format)
     scenes.export(source, args.format)
-    # sbm convert keeps the file's normals; the export run has the host's.
-    baked = args.format == "obj"
-    reference = {kind: {name: world_reference(obj, rule, baked) for name, obj in objects.items()}
-                 for kind, rule in (("convert", "blender"), ("export", "host"))}
+    # Both keep the file's normals: sbm convert as they are, the export run
+    # through the host's explicit normals.
+    world = {name: world_reference(obj) for name, obj in objects.items()}
+    reference = {"convert": world, "export": world}
 
     converted = os.path.join(args.work, "converted.sbm")
     exported = os.path.join(args.work, "exported.sbm")

@@ -25,6 +25,7 @@ class ConvertFixture : public ::testing::Test {
 protected:
     QuorvelTest::ScratchFolder folder{"sbm-convert"};
     std::string messages; // what the last run printed on standard error
+    std::string output;   // and on standard output
 
     std::string At(const std::string& name) const { return folder.File(name); }
 
@@ -38,10 +39,12 @@ protected:
     // The tool's exit status, or -1 when a signal ended it.
     int Sbm(const std::string& arguments) {
         const std::string command = "cd '" + folder.path.string() + "' && '" SBM_TOOL_PATH "' " + arguments +
-                                    " 2>messages.txt </dev/null >/dev/null";
+                                    " 2>messages.txt </dev/null >output.txt";
         const int status = std::system(command.c_str());
         messages = Read("messages.txt");
+        output = Read("output.txt");
         std::filesystem::remove(At("messages.txt"));
+        std::filesystem::remove(At("output.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -26,6 +26,9 @@ TEST_F(HostileInput, BrokenFilesFailClearlyAndLeaveTheOutputAlone) {
     Write("points.obj", std::string(kTriangle) + "p 1 2 3\n");
     Write("lines.obj", std::string(kTriangle) + "l 1 2 3\n");
     Write("garbage.dae", "<COLLADA><library_geometries><geometry><mesh><source count=\"-5\"");
+    // Blender's own files, by extension (compressed ones have no signature) or by signature.
+    Write("scene.blend", std::string("\x28\xb5\x2f\xfd", 4) + std::string(64, '\x01'));
+    Write("renamed.dat", "BLENDER-v304REND" + std::string(64, '\0'));
     const struct {
         const char* input;
         const char* output;
@@ -41,6 +44,8 @@ TEST_F(HostileInput, BrokenFilesFailClearlyAndLeaveTheOutputAlone) {
         {"lines.obj", "out.sbm", "lines.obj"},
         {"garbage.dae", "out.sbm", "garbage.dae"},
         {"missing.obj", "out.sbm", "missing.obj"},
+        {"scene.blend", "out.sbm", "scene.blend: Blender files cannot be read; export glTF, FBX or OBJ from Blender"},
+        {"renamed.dat", "out.sbm", "renamed.dat: Blender files cannot be read; export glTF, FBX or OBJ from Blender"},
     };
     // Its header asks for billions of vertices: refused before Assimp sees it.
     std::filesystem::copy_file(std::string(ASSIMP_MODELS_DIR) + "/invalid/OutOfMemory.off", At("huge.off"));
@@ -127,6 +132,15 @@ TEST_F(HostileInput, BadCommandLinesAreUsageErrors) {
     for (const char* c : cases) {
         EXPECT_EQ(Sbm(c), 2) << c << ": " << messages;
         EXPECT_FALSE(std::filesystem::exists(At("b.sbm")) || std::filesystem::exists(At("b.glb"))) << c;
+    }
+    // FBX is read but not written: the refusal names what is.
+    for (const char* c :
+         {"convert a.sbm b.fbx", "convert a.sbm b.glb --cage-out c.fbx", "convert a.sbm b.out --format fbx"}) {
+        EXPECT_EQ(Sbm(c), 2) << c << ": " << messages;
+        EXPECT_NE(messages.find("FBX is read but not written"), std::string::npos) << c << ": " << messages;
+        EXPECT_NE(messages.find("write one of glb, gltf, obj, ply, dae instead"), std::string::npos)
+            << c << ": " << messages;
+        EXPECT_EQ(Listing(), "a.obj a.sbm") << c;
     }
 }
 

@@ -366,5 +366,31 @@ TEST_F(ToSbm, RealModelsConvertWithEveryFaceKept) {
     }
 }
 
+// What a file holds that the conversion leaves as it is gets said: tangents
+// of its own, and the unit an FBX file declares (--scale works on top of it).
+TEST_F(ToSbm, FileTangentsAndUnitsAreReported) {
+    ASSERT_EQ(Sbm("generate sphere mesh.sbm --size 6"), 0) << messages;
+    ASSERT_EQ(Sbm("convert mesh.sbm tangents.glb --tangents"), 0) << messages;
+    ASSERT_EQ(Sbm("convert tangents.glb out.sbm"), 0) << messages;
+    EXPECT_NE(messages.find("warning: tangents.glb: the tangents of mesh \"sphere\" are not used; add --tangents"),
+              std::string::npos)
+        << messages;
+    ASSERT_EQ(Sbm("convert tangents.glb out.sbm --tangents"), 0) << messages;
+    EXPECT_EQ(messages.find("not used"), std::string::npos) << messages;
+    EXPECT_EQ(output, "");
+
+    // Declared in centimetres by its unit scale factor of 100: metres.
+    std::filesystem::copy_file(std::string(ASSIMP_MODELS_DIR) + "/FBX/box.fbx", At("box.fbx"));
+    ASSERT_EQ(Sbm("convert box.fbx plain.sbm"), 0) << messages;
+    EXPECT_NE(output.find("box.fbx: 1 unit = 100 cm"), std::string::npos) << output;
+    ASSERT_EQ(Sbm("convert box.fbx scaled.sbm --scale 0.5"), 0) << messages;
+    const auto plain = ReadSbm("plain.sbm"), scaled = ReadSbm("scaled.sbm");
+    const IPolyMesh& a = *plain->GetPolyMesh(0);
+    const IPolyMesh& b = *scaled->GetPolyMesh(0);
+    ASSERT_EQ(a.GetNumPositions(), b.GetNumPositions());
+    for (uint32 i = 0; i < a.GetNumPositions(); ++i)
+        EXPECT_EQ(b.GetPosition(i)->x, 0.5f * a.GetPosition(i)->x) << i;
+}
+
 } // namespace
 } // namespace converttest

@@ -201,4 +201,33 @@ TEST(GeometryTriangulate, ReplacesMeshesUntilTheFirstError) {
         EXPECT_EQ(g.GetPolyMesh(i)->GetNumPositions(), 1u);
 }
 
+TEST(GeometryTriangulate, OneMeshAloneLeavesTheOthers) {
+    HostGeometry g(nullptr, L"g");
+    const wchar_t* names[] = {L"first", L"second", L"bad"};
+    for (const wchar_t* n : names)
+        g.AddPolyMesh()->SetName(n);
+    IPolyMesh* first = g.GetPolyMesh(0);
+    IPolyMesh* bad = g.GetPolyMesh(2);
+
+    ScriptedTriangulator t;
+    struct Case {
+        uint32 index;
+        const char* error;
+    };
+    const Case cases[] = {{1, ""}, {2, "cannot split"}, {3, "Mesh 3 of the geometry is missing"}};
+    for (const Case& c : cases) {
+        HostString error;
+        g.TriangulateMesh(c.index, &t, &error, nullptr);
+        EXPECT_STREQ(error.GetUTF8(), c.error) << c.index;
+    }
+    ASSERT_EQ(g.GetNumPolyMeshes(), 3u);
+    EXPECT_EQ(g.GetPolyMesh(0), first); // untouched
+    EXPECT_EQ(g.GetPolyMesh(1)->GetNumPositions(), 1u);
+    EXPECT_STREQ(g.GetPolyMesh(1)->GetName(), L"second");
+    EXPECT_EQ(g.GetPolyMesh(2), bad); // kept on failure
+    HostString none;
+    g.TriangulateMesh(0, nullptr, &none, nullptr);
+    EXPECT_STREQ(none.GetUTF8(), "No triangulator given");
+}
+
 } // namespace

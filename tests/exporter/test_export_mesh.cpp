@@ -236,6 +236,55 @@ TEST(GetCornerNormal, FaceInsideALargerGroupTakesThatGroupsNormal) {
     delete object;
 }
 
+// A faceted face keeps its own normal at every corner, even where a vertex
+// it shares has one render normal from a smooth neighbour; the smooth faces
+// get their vertices' normals. Expected values come from the face normals,
+// not from the corner lookup.
+TEST(ExportMesh, FacetedFacesKeepTheirFaceNormalsBesideSmoothOnes) {
+    // Faces 0 and 1 share the edge 0-1 and face 2 the vertex 0 alone; all
+    // three lie in different planes.
+    const std::vector<Point3> verts = {Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0), Point3(0.5f, -1, 1),
+                                       Point3(-1, 0, 0.5f), Point3(-1, -1, 0)};
+    const struct {
+        const char* what;
+        DWORD masks[3];
+    } cases[] = {
+        {"one smooth face beside two faceted ones", {1, 0, 0}},
+        {"a faceted face between two smooth ones of one group", {1, 0, 1}},
+        {"a faceted face between two smooth ones of different groups", {1, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriObject* object = MeshObject(verts, {{0, 1, 2}, {1, 0, 3}, {0, 4, 5}});
+        Mesh& mesh = object->GetMesh();
+        for (int f = 0; f < 3; ++f) mesh.faces[f].setSmGroup(c.masks[f]);
+        Point3 unit[3];
+        for (int f = 0; f < 3; ++f) unit[f] = mesh.FaceNormal(DWORD(f), TRUE);
+        ExportFixture fx;
+        INode* node = fx.scene.CreateNode(L"fan", object);
+        const IPolyMesh& pm = fx.Extract(node, NormalsOnly());
+        ASSERT_EQ(pm.GetNumNormalFaces(), 3u);
+        for (uint32 f = 0; f < 3; ++f)
+            for (unsigned k = 0; k < 3; ++k) {
+                const DWORD v = mesh.faces[f].v[k];
+                // A smooth corner averages the faces at v sharing its bits.
+                Point3 expected = unit[f];
+                if (c.masks[f] != 0) {
+                    Point3 sum;
+                    for (int g = 0; g < 3; ++g)
+                        for (int j = 0; j < 3; ++j)
+                            if (mesh.faces[g].v[j] == v && (c.masks[g] & c.masks[f]) != 0) sum += unit[g];
+                    expected = sum.Normalize();
+                }
+                const Vector& got = pm.GetNormals()[pm.GetNormalFace(f)->GetIndex(k)];
+                const Vector want = FileAxes(expected);
+                EXPECT_NEAR(got.x, want.x, 1e-6f) << f << " " << k;
+                EXPECT_NEAR(got.y, want.y, 1e-6f) << f << " " << k;
+                EXPECT_NEAR(got.z, want.z, 1e-6f) << f << " " << k;
+            }
+    }
+}
+
 TEST(ExportMesh, MissingUVChannelIsLoggedAndLeavesNoUVs) {
     ExportFixture fx;
     TriObject* object = CubeObject([](int) { return uint32(1); });

@@ -8,6 +8,7 @@
 #include "RunFiles.h"
 #include "max/Control.h"
 #include "max/NonMeshObject.h"
+#include "max/PolyObject.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostString.h"
 #include "quorvel/SbmFiles.h"
@@ -18,6 +19,14 @@ using namespace Quorvel_3dsmax_sbm_exporter;
 namespace {
 
 TriObject* Cube() { return CubeObject([](int) { return uint32(1); }); }
+
+// A square as one polygon: exported as the triangles it converts to.
+PolyObject* Square() {
+    auto* poly = new PolyObject();
+    poly->verts = {Point3(0, 0, 0), Point3(1, 0, 0), Point3(1, 1, 0), Point3(0, 1, 0)};
+    poly->faces = {{{0, 1, 2, 3}, 1}};
+    return poly;
+}
 
 // A cube with UVs in channel 1 (one map vertex per mesh vertex).
 TriObject* MappedCube() {
@@ -129,6 +138,12 @@ TEST(ExportRun, CollectsTheNodesTheRulesAccept) {
              s.CreateNode(L"empty");
          },
          {}, kNoMesh},
+        {"a polygon object converts to a triangle mesh",
+         [](maxhost::Scene& s, INodeTab&, ExportRun::Settings&) {
+             s.CreateNode(L"square", Square());
+             s.CreateNode(L"cube", Cube());
+         },
+         {L"square", L"cube"}, L"The scene was exported successfully."},
         {"look-at and IK driven nodes, and a target",
          [](maxhost::Scene& s, INodeTab&, ExportRun::Settings&) {
              s.CreateNode(L"lookat", Cube())->SetTMController(new Control(kLookAtControlClassID));

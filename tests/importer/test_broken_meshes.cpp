@@ -24,9 +24,17 @@ const Broken kCases[] = {
          m.normals.pop_back();
      },
      "normals"},
+    {"fewer normal faces than position faces", [](MeshSpec& m) { m.normalFaces.pop_back(); }, "normals"},
+    {"more normal faces than position faces", [](MeshSpec& m) { m.normalFaces.push_back(Tri{0, 1, 2}); }, "normals"},
     {"fewer colours than positions", [](MeshSpec& m) { m.colours.pop_back(); }, "vertex colours"},
     {"fewer UV faces than position faces", [](MeshSpec& m) { m.uvFaces.pop_back(); }, "UVs"},
     {"UV face index", [](MeshSpec& m) { m.uvFaces[0][1] = 4; }, "UVs"},
+    {"too few UVs for the position faces without UV faces",
+     [](MeshSpec& m) {
+         m.uvFaces.clear();
+         m.uvs.pop_back();
+     },
+     "UVs"},
 };
 
 TEST_F(ImportTest, ABrokenChannelIsDroppedAndLogged) {
@@ -62,8 +70,10 @@ TEST_F(ImportTest, ABrokenChannelIsDroppedAndLogged) {
         EXPECT_EQ(good.getNumTVerts(), 4);
 
         const auto log = LogLines();
-        ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0].rfind("Mesh \"Bad\": " + channel + " dropped", 0), 0u) << log[0];
+        EXPECT_EQ(log.size(), 1u);
+        if (!log.empty()) {
+            EXPECT_EQ(log[0].rfind("Mesh \"Bad\": " + channel + " dropped", 0), 0u) << log[0];
+        }
         EXPECT_TRUE(winapi::TakeMessageBoxes().empty());
         EXPECT_EQ(maxhost::Core().ProgressResults(), std::vector<DWORD>{1});
     }

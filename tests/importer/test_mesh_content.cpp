@@ -103,9 +103,12 @@ TEST_F(ImportTest, NormalsWithOrWithoutTheirFaces) {
     EXPECT_TRUE(LogLines().empty());
 }
 
-TEST_F(ImportTest, TextureCoordinatesNeedBothUVsAndTheirFaces) {
+// UVs without UV faces are read through the position faces, as the SDK
+// reads them; UV faces without UVs, or no UVs at all, give no texture channel.
+TEST_F(ImportTest, TextureCoordinatesWithTheirFacesOrThePositionFaces) {
     MeshSpec noFaces = Mixed();
     noFaces.name = L"uvs only";
+    noFaces.uvs.push_back({0.5f, 0.125f});
     noFaces.uvFaces.clear();
     MeshSpec noUVs = Mixed();
     noUVs.name = L"faces only";
@@ -116,13 +119,39 @@ TEST_F(ImportTest, TextureCoordinatesNeedBothUVsAndTheirFaces) {
     ASSERT_EQ(Import(Write({noFaces, noUVs, noColours})), 1);
     const auto nodes = Nodes();
     ASSERT_EQ(nodes.size(), 3u);
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(MeshOf(nodes[k]).getNumTVerts(), 0) << k;
-        EXPECT_FALSE(MeshOf(nodes[k]).mapSupport(1)) << k;
-    }
+
+    Mesh& throughPositions = MeshOf(nodes[0]);
+    ASSERT_TRUE(throughPositions.mapSupport(1));
+    ASSERT_EQ(throughPositions.getNumTVerts(), 4);
+    EXPECT_EQ(throughPositions.tVerts[3], Point3(0.5f, 0.125f, 0));
+    ASSERT_EQ(throughPositions.getNumMapFaces(1), 2);
+    for (int f = 0; f < 2; ++f)
+        EXPECT_EQ(std::vector<DWORD>(throughPositions.tvFace[f].t, throughPositions.tvFace[f].t + 3),
+                  std::vector<DWORD>(throughPositions.faces[f].v, throughPositions.faces[f].v + 3))
+            << f;
+
+    EXPECT_EQ(MeshOf(nodes[1]).getNumTVerts(), 0);
+    EXPECT_FALSE(MeshOf(nodes[1]).mapSupport(1));
     EXPECT_FALSE(MeshOf(nodes[2]).mapSupport(0));
     EXPECT_EQ(MeshOf(nodes[2]).getNumTVerts(), 3);
     EXPECT_TRUE(LogLines().empty());  // none of these is a problem
+}
+
+// Vertex colours are read through the position faces: more colours than
+// positions are kept whole, fewer are dropped (see the broken meshes).
+TEST_F(ImportTest, MoreColoursThanPositionsAreKept) {
+    MeshSpec m = Mixed();
+    m.positions.pop_back();
+    m.faces = {Tri{0, 1, 2}, Tri{0, 2, 1}};
+    m.normalFaces = m.faces;
+    ASSERT_EQ(m.colours.size(), 4u);
+    ASSERT_EQ(Import(Write({m})), 1);
+    ASSERT_EQ(Nodes().size(), 1u);
+    Mesh& mesh = MeshOf(Nodes()[0]);
+    ASSERT_TRUE(mesh.mapSupport(0));
+    EXPECT_EQ(mesh.getNumMapVerts(0), 4);
+    EXPECT_EQ(mesh.mapVerts(0)[3], Point3(0, 0, 1));
+    EXPECT_TRUE(LogLines().empty());
 }
 
 } // namespace

@@ -51,6 +51,41 @@ TEST(Objects, PolygonObjectConvertsToANewTriObject) {
     }
 }
 
+// Explicit normals of a polygon object are fanned like its map channels,
+// every corner specified and every normal explicit; a polygon whose normal
+// indices run outside the normals is left out like one with a bad map index.
+TEST(Objects, PolygonObjectNormalsAreFannedIntoTheExplicitNormalSet) {
+    std::unique_ptr<PolyObject> poly(QuadAndPentagon());
+    poly->normals = {Point3(0, 0, 1), Point3(0, 1, 0), Point3(1, 0, 0)};
+    poly->normalPolygons = {{0, 1, 2, 0}, {2, 2, 1, 1, 0}, {0, 3, 1}};
+    std::unique_ptr<Object> converted(poly->ConvertToType(0, Class_ID(TRIOBJ_CLASS_ID, 0)));
+    ASSERT_NE(converted.get(), nullptr);
+    Mesh& mesh = static_cast<TriObject*>(converted.get())->mesh;
+    ASSERT_EQ(mesh.numFaces, 5);
+    const MeshNormalSpec* normalSet = mesh.GetSpecifiedNormals();
+    ASSERT_NE(normalSet, nullptr);
+    EXPECT_EQ(normalSet->GetParent(), &mesh);
+    ASSERT_EQ(normalSet->GetNumNormals(), 3);
+    ASSERT_EQ(normalSet->GetNumFaces(), 5);
+    const int want[5][3] = {{0, 1, 2}, {0, 2, 0}, {2, 2, 1}, {2, 1, 1}, {2, 1, 0}};
+    for (int f = 0; f < 5; ++f)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(normalSet->GetNormalIndex(f, k), want[f][k]) << f << " " << k;
+            EXPECT_TRUE(normalSet->Face(f).GetSpecified(k));
+        }
+    for (int n = 0; n < 3; ++n) EXPECT_TRUE(normalSet->GetNormalExplicit(n));
+
+    // A normal index outside the normals drops the pentagon.
+    poly->normalPolygons[1][4] = 3;
+    std::unique_ptr<Object> fewer(poly->ConvertToType(0, Class_ID(TRIOBJ_CLASS_ID, 0)));
+    EXPECT_EQ(static_cast<TriObject*>(fewer.get())->mesh.numFaces, 2);
+
+    // Without normal polygons there is no explicit normal set.
+    std::unique_ptr<PolyObject> plain(QuadAndPentagon());
+    std::unique_ptr<Object> bare(plain->ConvertToType(0, Class_ID(TRIOBJ_CLASS_ID, 0)));
+    EXPECT_EQ(static_cast<TriObject*>(bare.get())->mesh.GetSpecifiedNormals(), nullptr);
+}
+
 TEST(Objects, ConversionAnswers) {
     std::unique_ptr<TriObject> tri(CreateNewTriObject());
     EXPECT_EQ(tri->CanConvertToType(Class_ID(9, 0)), 1);

@@ -115,8 +115,86 @@ TEST(RenderNormals, ASpecifiedNormalSharedByAllCornersIsMarked) {
     const RVertex* rv = mesh.getRVertPtr(0);
     EXPECT_EQ(rv->rFlags, SPECIFIED_NORMAL | 1u);
     EXPECT_EQ(rv->rn.getNormal(), Point3(0, 0, 1));
-    // Vertex 7's corners name two normals: the smoothing groups decide.
-    EXPECT_EQ(mesh.getRVertPtr(7)->rFlags, 1u);
+    // Vertex 7's corners name two normals: each is a render normal of its own.
+    EXPECT_EQ(mesh.getRVertPtr(7)->rFlags, 2u);
+}
+
+// Around one vertex: specified corners are rendered with their normals (one
+// render normal per distinct normal, with the masks of the faces naming it);
+// the unspecified faces with a mask form smoothing groups among themselves;
+// an unspecified faceted face gets nothing. All in order of first face.
+TEST(RenderNormals, SpecifiedCornersKeepTheirNormalsAndGroupsServeTheRest) {
+    // Faces i = (0, i + 1, next) around vertex 0 on a bumpy ring.
+    Mesh mesh;
+    mesh.setNumVerts(7);
+    mesh.verts[0] = Point3(0, 0, 0);
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 1.0471976f;
+        mesh.verts[i + 1] = Point3(std::cos(a), std::sin(a), i % 2 == 0 ? 0.25f : -0.5f);
+    }
+    const struct {
+        DWORD mask;
+        int normal; // -1: unspecified
+    } faces[] = {{1, 0}, {2, -1}, {4, 1}, {8, 0}, {3, -1}, {0, -1}};
+    mesh.setNumFaces(6);
+    for (int i = 0; i < 6; ++i) {
+        mesh.faces[i].setVerts(0, DWORD(i + 1), DWORD(i + 1) % 6 + 1);
+        mesh.faces[i].setSmGroup(faces[i].mask);
+    }
+    mesh.SpecifyNormals();
+    MeshNormalSpec& normalSet = *mesh.GetSpecifiedNormals();
+    normalSet.SetNumNormals(2);
+    normalSet.Normal(0) = Point3(0, 0, 1);
+    normalSet.Normal(1) = Point3(0.6f, 0, 0.8f);
+    normalSet.CheckNormals();
+    for (int i = 0; i < 6; ++i)
+        if (faces[i].normal >= 0)
+            for (int k = 0; k < 3; ++k) normalSet.SetNormalIndex(i, k, faces[i].normal);
+    mesh.checkNormals(TRUE);
+
+    const RVertex& rv = *mesh.getRVertPtr(0);
+    ASSERT_EQ(rv.rFlags, 3u);
+    ASSERT_NE(rv.ern, nullptr);
+    EXPECT_EQ(rv.ern[0].getNormal(), Point3(0, 0, 1));
+    EXPECT_EQ(rv.ern[0].getSmGroup(), 9u);
+    // Faces 1 and 4 share bit 2; face 4's bit 1 does not join face 0's normal.
+    ExpectNear(rv.ern[1].getNormal(), (mesh.FaceNormal(1, TRUE) + mesh.FaceNormal(4, TRUE)).Normalize());
+    EXPECT_EQ(rv.ern[1].getSmGroup(), 3u);
+    EXPECT_EQ(rv.ern[2].getNormal(), Point3(0.6f, 0, 0.8f));
+    EXPECT_EQ(rv.ern[2].getSmGroup(), 4u);
+    // Vertex 1: face 0 (specified) and face 5 (unspecified, faceted).
+    const RVertex& edge = *mesh.getRVertPtr(1);
+    EXPECT_EQ(edge.rFlags, 1u);
+    EXPECT_EQ(edge.rn.getNormal(), Point3(0, 0, 1));
+    EXPECT_EQ(edge.rn.getSmGroup(), 1u);
+}
+
+// A vertex keeps at most 255 render normals (the count's eight bits): those
+// of its first faces.
+TEST(RenderNormals, AVertexKeepsItsFirst255Normals) {
+    constexpr int kFaces = 300;
+    Mesh mesh;
+    mesh.setNumVerts(kFaces + 1);
+    for (int i = 0; i < kFaces; ++i) {
+        const float a = float(i) * 6.2831853f / kFaces;
+        mesh.verts[i + 1] = Point3(std::cos(a), std::sin(a), 0);
+    }
+    mesh.setNumFaces(kFaces);
+    mesh.SpecifyNormals();
+    MeshNormalSpec& normalSet = *mesh.GetSpecifiedNormals();
+    normalSet.SetNumNormals(kFaces);
+    normalSet.CheckNormals();
+    for (int i = 0; i < kFaces; ++i) {
+        mesh.faces[i].setVerts(0, DWORD(i + 1), DWORD((i + 1) % kFaces + 1));
+        mesh.faces[i].setSmGroup(1);
+        normalSet.Normal(i) = Point3(0, float(i), 1).Normalize();
+        for (int k = 0; k < 3; ++k) normalSet.SetNormalIndex(i, k, i);
+    }
+    mesh.checkNormals(TRUE);
+    const RVertex& apex = *mesh.getRVertPtr(0);
+    ASSERT_EQ(apex.NormalCount(), 255);
+    EXPECT_EQ(apex.ern[0].getNormal(), normalSet.Normal(0));
+    EXPECT_EQ(apex.ern[254].getNormal(), normalSet.Normal(254));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Scene files into and out of host scenes.
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,75 @@ TEST(SceneFiles, WritesSpecifiedNormals) {
             const aiVector3D n = written->mNormals[written->mFaces[f].mIndices[c]];
             EXPECT_EQ(n, f % 2 == 0 ? aiVector3D(0, 1, 0) : aiVector3D(0, 0, 1)) << f;
         }
+}
+
+// Every corner of a file as Assimp reads it: position and normal, -0 as +0,
+// polygons fanned from their first corner as the host fans them.
+std::multiset<std::array<float, 6>> FileCornerNormals(const std::string& path) {
+    Assimp::Importer importer;
+    const aiScene* file = importer.ReadFile(path, 0);
+    std::multiset<std::array<float, 6>> out;
+    if (file == nullptr) return out;
+    const auto z = [](float v) { return v == 0.0f ? 0.0f : v; };
+    for (unsigned m = 0; m < file->mNumMeshes; ++m) {
+        const aiMesh& mesh = *file->mMeshes[m];
+        if (mesh.mNormals == nullptr) continue;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            const aiFace& face = mesh.mFaces[f];
+            for (unsigned t = 1; t + 1 < face.mNumIndices; ++t)
+                for (unsigned i : {face.mIndices[0], face.mIndices[t], face.mIndices[t + 1]}) {
+                    const aiVector3D p = mesh.mVertices[i], n = mesh.mNormals[i];
+                    out.insert({z(p.x), z(p.y), z(p.z), z(n.x), z(n.y), z(n.z)});
+                }
+        }
+    }
+    return out;
+}
+
+// The corners of `corners` whose normal is zero.
+std::multiset<std::array<float, 6>> ZeroNormalCorners(const std::multiset<std::array<float, 6>>& corners) {
+    std::multiset<std::array<float, 6>> out;
+    for (const auto& c : corners)
+        if (c[3] == 0 && c[4] == 0 && c[5] == 0) out.insert(c);
+    return out;
+}
+
+// A file's normals come in as the meshes' explicit normals and go out again
+// corner for corner (OBJ keeps every number; the glTF writer makes normals
+// unit length), zero normals where the file has them and nowhere else.
+TEST(SceneFiles, SavedFilesKeepEveryCornersNormal) {
+    ScratchFolder folder;
+    const std::string cube = WriteText(folder / "cube.obj",
+                                       "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+                                       "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 0 0 0\n"
+                                       "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
+                                       "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n");
+    const std::string spider = TestModel("OBJ/spider.obj");
+    std::vector<std::string> models = {cube};
+    if (!spider.empty())
+        models.push_back(spider);
+    else if (std::getenv("CI") != nullptr)
+        ADD_FAILURE() << "test model missing: OBJ/spider.obj";
+    for (const std::string& model : models) {
+        maxhost::Scene scene;
+        ASSERT_EQ(maxscene::ReadSceneFile(model, scene), "");
+        const auto expected = FileCornerNormals(model);
+        ASSERT_FALSE(expected.empty()) << model;
+        for (const char* extension : {"obj", "glb"}) {
+            SCOPED_TRACE(model + " as " + extension);
+            const std::string out = folder / (std::string("out.") + extension);
+            ASSERT_EQ(maxscene::WriteSceneFile(out, scene), "");
+            const auto got = FileCornerNormals(out);
+            EXPECT_EQ(got.size(), expected.size());
+            if (std::string(extension) == "obj") {
+                EXPECT_TRUE(got == expected);
+            }
+            EXPECT_FALSE(ZeroNormalCorners(expected).empty());
+            EXPECT_TRUE(ZeroNormalCorners(got) == ZeroNormalCorners(expected))
+                << ZeroNormalCorners(got).size() << " corners with a zero normal, the file has "
+                << ZeroNormalCorners(expected).size();
+        }
+    }
 }
 
 TEST(SceneFiles, TransformsChangeAxesBothWays) {

@@ -48,6 +48,15 @@ const NormalsCase kCases[] = {
      "vn 0 0 1\nvn 0 0.2 1\nvn 0 0.5 1\nvn 0.3 0 1\n"
      "f 1//1 3//1 4//1 2//1\nf 3//1 5//1 6//2 4//1\nf 5//3 7//3 8//3 6//4\n",
      2},
+    // A crease from the apex that ends inside the surface: the last fan
+    // triangle has another normal at the apex, yet reaches the others
+    // through the ring of quads around the fan.
+    {"crease ending inside",
+     "v 0 0 1\nv 1 0 0\nv 0 1 0\nv -1 0 0\nv 0 -1 0\nv 2 0 -0.5\nv 0 2 -0.5\nv -2 0 -0.5\nv 0 -2 -0.5\n"
+     "vn 0 0 1\nvn 0.3 0 1\nvn 0.1 0.1 1\nvn 0.2 0.2 1\n"
+     "f 1//1 2//3 3//3\nf 1//1 3//3 4//3\nf 1//1 4//3 5//3\nf 1//2 5//3 2//3\n"
+     "f 2//3 6//4 7//4 3//3\nf 3//3 7//4 8//4 4//3\nf 4//3 8//4 9//4 5//3\nf 5//3 9//4 6//4 2//3\n",
+     0},
     // Normals that agree at one end of the shared edge only: a hard edge
     // (so one vertex gets two render normals from one file normal).
     {"one end", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0.5\nvn 0 0 1\nvn 0 0.3 1\nf 1//1 2//1 3//1\nf 2//1 4//2 3//2\n", 2,

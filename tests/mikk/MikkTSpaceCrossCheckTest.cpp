@@ -148,10 +148,14 @@ TEST_F(CoreCrossCheck, CalculatorTangentsMatchThePackageAndBinormalsFollowTheSig
     CMIKK_TangentBasisCalculator calculator(&host);
     for (const int threads : ThreadCounts()) {
         const ThreadSetting setting(threads);
-        for (std::size_t i = 0; i < soups.size(); ++i) {
+        // Every soup with normal and UV faces equal to the position faces,
+        // then with lists of their own.
+        for (std::size_t run = 0; run < 2 * soups.size(); ++run) {
+            const bool ownLists = run >= soups.size();
+            const std::size_t i = run % soups.size();
             const Soup& soup = soups[i];
             IPolyMesh& mesh = *geometry.AddPolyMesh();
-            FillMesh(mesh, soup);
+            FillMesh(mesh, soup, ownLists);
             HostString error;
             EXPECT_EQ(calculator.CalculateTangentBasis(&mesh, false, &error, nullptr), 1.0f);
             ASSERT_TRUE(error.IsEmpty()) << soup.name << ": " << error.GetUTF8();
@@ -164,7 +168,10 @@ TEST_F(CoreCrossCheck, CalculatorTangentsMatchThePackageAndBinormalsFollowTheSig
                 const float* t = &theirs[i].tangents[4 * c];
                 const Vector& ours = *mesh.GetTangent(static_cast<uint32>(corner + 1));
                 const Vector& b = *mesh.GetBinormal(static_cast<uint32>(corner + 1));
-                const Vector& n = *mesh.GetNormal(static_cast<uint32>(corner));
+                const uint32 perFace = static_cast<uint32>(soup.cornersPerFace);
+                const auto cornerIndex = static_cast<uint32>(corner);
+                const Vector& n =
+                    *mesh.GetNormal(mesh.GetNormalFace(cornerIndex / perFace)->GetIndex(cornerIndex % perFace));
                 const Vector expected((n.y * t[2] - n.z * t[1]) * t[3], (n.z * t[0] - n.x * t[2]) * t[3],
                                       (n.x * t[1] - n.y * t[0]) * t[3]);
                 const bool same = Bits(ours.x) == Bits(t[0]) && Bits(ours.y) == Bits(t[1]) &&

@@ -57,14 +57,17 @@ TEST(GeneratorThreads, EveryThreadCountGivesTheBitsOfTheSingleThreadedGenerator)
         for (const int threads : ThreadCounts()) {
             const ThreadSetting setting(threads);
             // Flat corners read on the generator's threads, a source read
-            // through its getters from one thread, and flat corners that take
-            // the results in place.
+            // through its getters from one thread, flat corners that take
+            // the results in place, and flat corners read through indices.
             const struct {
-                bool flat, inPlace;
+                bool flat, inPlace, indexed;
                 const char* name;
-            } sources[] = {{true, false, ""}, {false, false, ", getters"}, {true, true, ", in place"}};
+            } sources[] = {{true, false, false, ""},
+                           {false, false, false, ", getters"},
+                           {true, true, false, ", in place"},
+                           {true, true, true, ", in place, indexed"}};
             for (const auto& how : sources) {
-                SoupSource src(mesh.soup, how.flat, how.flat, how.inPlace);
+                SoupSource src(mesh.soup, how.flat, how.flat, how.inPlace, how.indexed);
                 ASSERT_TRUE(mk::GenerateTangentSpace(src)) << mesh.soup.name;
                 for (const CornerSpace& c : src.Result())
                     ASSERT_EQ(c.calls, how.inPlace ? 0 : 1) << mesh.soup.name << how.name;

@@ -236,6 +236,65 @@ TEST(SbmReader, RejectsCountsTheFileCannotHoldBeforeAllocating) {
     }
 }
 
+TEST(SbmReader, ALargeRecordReadsAndFailsAsASmallOneDoes) {
+    // A record large enough for its channels to be sized ahead of the
+    // reader: 3 000 000 positions, then UVs and position faces that are
+    // whole, cut short, or counted beyond the file.
+    constexpr uint32 kPositions = 3000000;
+    auto record = [&](uint32 faceCount, std::size_t faceBytes) {
+        Bytes b;
+        b.Header(4, 0, 1);
+        b.U32(4).Text("many");
+        b.U32(kPositions);
+        b.data.resize(b.size() + std::size_t{kPositions} * 12, 0);
+        b.data[b.size() - 1] = 0x3F; // the last position's z is 0.5
+        b.data[b.size() - 2] = 0x00;
+        b.data[b.size() - 3] = 0x00;
+        b.data[b.size() - 4] = 0x00;
+        b.U32(0).U32(0).U32(0); // normals, tangents, binormals
+        b.U32(2).F32(0.25f).F32(0.5f).F32(0.75f).F32(1.0f);
+        b.U32(0);               // vertex colours
+        b.U32(faceCount);
+        for (std::size_t k = 0; k < faceBytes; ++k) b.U8(0);
+        if (faceBytes == std::size_t{faceCount} * 12) b.U32(0).U32(0).U32(0).U32(0).U32(0); // face lists and cage
+        return b;
+    };
+    ScratchFolder folder;
+    const std::string path = folder.File("large.sbm");
+    const struct {
+        const char* what;
+        uint32 faces;
+        std::size_t faceBytes;
+        bool reads;
+    } cases[] = {
+        {"whole", 2, 24, true},
+        {"cut in the position faces", 2, 20, false},
+        {"position faces beyond the file", 0x10000000u, 24, false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path, record(c.faces, c.faceBytes).data);
+        HostGeometry g(nullptr, L"g");
+        const std::string error = ReadSbmFile(path, g);
+        ASSERT_EQ(g.GetNumPolyMeshes(), 1u) << c.what;
+        const IPolyMesh& m = *g.GetPolyMesh(0);
+        if (!c.reads) {
+            EXPECT_EQ(error, "R/W read error " + path) << c.what;
+            // The section the file cannot hold, and those after it, were
+            // never sized; the ones before it were read.
+            EXPECT_EQ(m.GetNumPositions(), kPositions) << c.what;
+            EXPECT_EQ(m.GetNumPositionFaces(), 0u) << c.what;
+            EXPECT_EQ(m.GetNumCageFaces(), 0u) << c.what;
+            continue;
+        }
+        ASSERT_EQ(error, "") << c.what;
+        ASSERT_EQ(m.GetNumPositions(), kPositions);
+        EXPECT_EQ(*m.GetPosition(kPositions - 1), Vector(0, 0, 0.5f));
+        ASSERT_EQ(m.GetNumUVs(), 2u);
+        EXPECT_EQ(*m.GetUV(1), Vector2(0.75f, 1.0f));
+        EXPECT_EQ(m.GetNumPositionFaces(), 2u);
+    }
+}
+
 TEST(SbmReader, ReadsNamesUpToTheirFirstZeroByte) {
     const struct {
         std::vector<unsigned char> bytes;
@@ -320,14 +379,50 @@ TEST(SbmReader, ReportsProgressPerSectionAndClearsItAtTheEnd) {
     EXPECT_EQ(progress.reports.back(), (RecordingProgress::Report{L"", 0}));
 }
 
-TEST(SbmReader, KeepsTheLow31BitsOfAnIndex) {
+// A face word holds 31 bits of index, so a file index of 2^31 or more is
+// refused, naming the mesh, the list, the face and the corner, rather than
+// cut to its low bits; 2^31 - 1 is the largest index kept.
+TEST(SbmReader, RefusesIndicesAFaceCannotHold) {
+    const struct {
+        int list; // 0 = position faces, then normal, tangent, binormal and UV faces
+        const char* label;
+        unsigned corner;
+        uint32 index;
+    } cases[] = {
+        {0, "position face", 0, 0x80000002u}, {0, "position face", 2, 0xFFFFFFFFu}, {1, "normal face", 1, 0x80000000u},
+        {2, "tangent face", 2, 0x80000001u},  {3, "binormal face", 0, 0xC0000000u}, {4, "UV face", 1, 0x80000002u},
+    };
+    ScratchFolder folder;
+    const std::string path = folder.File("i.sbm");
+    for (const auto& c : cases) {
+        Bytes b;
+        b.Header(4, 0, 1);
+        b.U32(4).Text("Body");
+        for (uint32 count : {3u, 3u, 3u, 3u}) { // positions, normals, tangents, binormals
+            b.U32(count);
+            for (uint32 k = 0; k < 3 * count; ++k) b.F32(0.0f);
+        }
+        b.U32(3);
+        for (int k = 0; k < 6; ++k) b.F32(0.5f); // UVs
+        b.U32(0);                                 // vertex colours
+        for (int list = 0; list < 5; ++list) {
+            b.U32(2).U32(0).U32(1).U32(2);
+            for (unsigned k = 0; k < 3; ++k) b.U32(list == c.list && k == c.corner ? c.index : k);
+        }
+        b.U32(0); // cage faces
+        WriteBytes(path, b.data);
+        HostGeometry g(nullptr, L"g");
+        EXPECT_EQ(ReadSbmFile(path, g), std::string("Mesh \"Body\": ") + c.label + " 1, corner " +
+                                            std::to_string(c.corner) + " has index " + std::to_string(c.index) +
+                                            ", but a face index holds at most 2147483647");
+    }
+
     Bytes b;
     b.Header(4, 0, 1);
-    AppendMesh(b, 4, "m", 0xFFFFFFFFu);
-    ScratchFolder folder;
-    WriteBytes(folder.File("i.sbm"), b.data);
+    AppendMesh(b, 4, "m", 0x7FFFFFFFu);
+    WriteBytes(path, b.data);
     HostGeometry g(nullptr, L"g");
-    ASSERT_EQ(ReadSbmFile(folder.File("i.sbm"), g), "");
+    ASSERT_EQ(ReadSbmFile(path, g), "");
     const IPolyMesh::Face& f = *g.GetPolyMesh(0)->GetPositionFace(0);
     EXPECT_EQ(f.GetIndex(1), 0x7FFFFFFFu);
     EXPECT_FALSE(f.IsQuad());

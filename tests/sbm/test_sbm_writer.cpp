@@ -224,20 +224,28 @@ TEST_F(SbmWriterFailure, AnErrorDuringTheWriteKeepsTheOldFile) {
 }
 
 TEST_F(SbmWriterFailure, AFullDeviceKeepsTheOldFile) {
-    // A file size limit makes writes fail as a full disk would.
-    HostGeometry g(nullptr, L"g");
-    Fill(*g.AddPolyMesh(), L"big", 50000, 1.0f);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error = WriteSbmFile(target, g);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(error, "R/W read error " + target);
-    ExpectTargetUntouched();
+    // A file size limit makes writes fail as a full disk would: at the first
+    // write of a large file, after several buffers have gone out on the
+    // writing thread, and at the one write of a small file.
+    const struct {
+        uint32 positions;
+        rlim_t limit;
+    } cases[] = {{400000, rlim_t{64} << 10}, {400000, rlim_t{9} << 20}, {50, rlim_t{1} << 10}};
+    for (const auto& c : cases) {
+        HostGeometry g(nullptr, L"g");
+        Fill(*g.AddPolyMesh(), L"mesh", c.positions, 1.0f);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const std::string error = WriteSbmFile(target, g);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(error, "R/W read error " + target) << c.positions << " positions, limit " << c.limit;
+        ExpectTargetUntouched();
+    }
 }
 
 TEST_F(SbmWriterFailure, ATargetThatCannotBeWrittenIsRefused) {
@@ -269,6 +277,30 @@ TEST_F(SbmWriterFailure, AQuadInAnyFaceListIsRefusedBeforeTheFileIsTouched) {
         EXPECT_EQ(WriteSbmFile(target, g), expected);
         EXPECT_EQ(WriteSbmFile(fresh, g), expected);
         ExpectTargetUntouched();
+    }
+}
+
+TEST_F(SbmWriterFailure, TheFirstQuadOfALargeFaceListIsFoundWhereverItLies) {
+    // A list long enough to be checked in slices on several threads.
+    constexpr uint32 kFaces = 2500000;
+    HostGeometry g(nullptr, L"g");
+    IPolyMesh& mesh = *g.AddPolyMesh();
+    mesh.SetName(L"Big");
+    ASSERT_TRUE(mesh.ResizePositions(3));
+    ASSERT_TRUE(mesh.ResizePositionFaces(kFaces));
+    Face* faces = mesh.GetPositionFaces();
+    for (uint32 i = 0; i < kFaces; ++i)
+        faces[i] = MakeFace(0, 1, 2, false);
+    const struct {
+        std::vector<uint32> quads;
+        uint32 first;
+    } cases[] = {{{kFaces - 1}, kFaces - 1}, {{kFaces / 2 + 3}, kFaces / 2 + 3}, {{kFaces - 10, 7}, 7}};
+    for (const auto& c : cases) {
+        for (uint32 q : c.quads) faces[q].SetQuad(true);
+        EXPECT_EQ(WriteSbmFile(target, g), "Mesh \"Big\": position face " + std::to_string(c.first) +
+                                               " is a quad, but the file holds triangles only (triangulate the mesh first)");
+        ExpectTargetUntouched();
+        for (uint32 q : c.quads) faces[q].SetQuad(false);
     }
 }
 

@@ -285,6 +285,48 @@ TEST_F(SbmTool, InfoNamesTheFirstFaceIndexOutsideItsChannel) {
     }
 }
 
+// A face list read alongside the position faces with another number of
+// faces fails the index verdict, which names it (before any index, whichever
+// mesh that is in); validation sees only those of tangents and binormals.
+TEST_F(SbmTool, InfoNamesAFaceListShorterOrLongerThanThePositionFaces) {
+    const struct {
+        void (*breakIt)(IPolyMesh&);
+        const char* faceList;
+        uint32 faces;
+        bool validates;
+    } cases[] = {
+        {[](IPolyMesh& m) { m.ResizeNormalFaces(1); }, "normalFaces", 1, true},
+        {[](IPolyMesh& m) { m.AddNormalFace(IPolyMesh::Face()); }, "normalFaces", 3, true},
+        {[](IPolyMesh& m) {
+             m.AddTangent(Vector(1, 0, 0));
+             m.AddTangentFace(IPolyMesh::Face());
+         },
+         "tangentFaces", 1, false},
+    };
+    for (const auto& c : cases) {
+        {
+            HostGeometry geometry(nullptr, L"g");
+            AddSoundMesh(geometry, L"Sound");
+            geometry.GetPolyMesh(0)->GetUVFaces()[0].SetIndex(0, 9);
+            AddSoundMesh(geometry, L"Bad");
+            c.breakIt(*geometry.GetPolyMesh(1));
+            ASSERT_EQ(WriteSbmFile(Path("bad.sbm"), geometry), "") << c.faceList;
+        }
+        const std::string message =
+            "mesh 1 \"Bad\": " + std::to_string(c.faces) + " " + c.faceList + " for 2 positionFaces";
+        ASSERT_EQ(Run("info --json bad.sbm"), 0) << err;
+        const auto file = nlohmann::json::parse(out)["files"][0];
+        EXPECT_EQ(file["validation"]["passes"], c.validates) << message;
+        EXPECT_EQ(file["indices"],
+                  (nlohmann::json{{"passes", false},
+                                  {"message", message},
+                                  {"badListLength",
+                                   {{"mesh", 1}, {"faceList", c.faceList}, {"faces", c.faces}, {"positionFaces", 2}}}}));
+        ASSERT_EQ(Run("info bad.sbm"), 0) << err;
+        EXPECT_NE(out.find("\n  indices: " + message + "\n"), std::string::npos) << out;
+    }
+}
+
 TEST_F(SbmTool, ProcessScalesAndMayRewriteItsInput) {
     ASSERT_EQ(Run("generate cube c.sbm --size 2"), 0) << err;
     ASSERT_EQ(Run("process c.sbm c.sbm --scale 2.5"), 0) << err;

@@ -64,9 +64,18 @@ std::string ValidationMessage(const IGeometry& g) {
     }
 }
 
-// Whether every face corner indexes inside its channel, and if not the first
-// that does not.
+// Whether every face list read alongside the position faces has one face per
+// position face and every face corner indexes inside its channel; if not, the
+// first list of another length, else the first corner outside.
 ordered_json IndicesJson(const IGeometry& g) {
+    if (const std::optional<BadListLength> length = FindBadListLength(g))
+        return {{"passes", false},
+                {"message", length->Message()},
+                {"badListLength",
+                 {{"mesh", length->mesh},
+                  {"faceList", length->faceList},
+                  {"faces", length->faces},
+                  {"positionFaces", length->positionFaces}}}};
     const std::optional<BadFaceIndex> bad = FindBadFaceIndex(g);
     if (!bad) return {{"passes", true}, {"message", ""}};
     return {{"passes", false},

@@ -41,7 +41,10 @@ int Run(ProcessOptions& options, const ToolState& state) {
     for (auto& operation : options.operations) {
         if (error.empty() && interrupt.Requested()) error = "Aborted by user";
         if (!error.empty()) break;
-        if (operation->Requested()) error = operation->Apply(geometry, &stoppable);
+        if (!operation->Requested()) continue;
+        std::vector<std::string> warnings;
+        error = operation->Apply(geometry, &stoppable, warnings);
+        for (const std::string& warning : warnings) PrintWarning(warning);
     }
     if (error.empty() && interrupt.Requested()) error = "Aborted by user";
     if (error.empty()) error = WriteSbmFile(options.output, geometry, progress.Get());

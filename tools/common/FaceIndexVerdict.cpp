@@ -74,6 +74,33 @@ std::string BadFaceIndex::Message() const {
            std::to_string(channelSize) + " " + channel;
 }
 
+std::string BadListLength::Message() const {
+    return "mesh " + std::to_string(mesh) + " \"" + meshName + "\": " + std::to_string(faces) + " " + faceList +
+           " for " + std::to_string(positionFaces) + " positionFaces";
+}
+
+std::optional<BadListLength> FindBadListLength(const IGeometry& geometry) {
+    for (uint32 i = 0; i < geometry.GetNumPolyMeshes(); ++i) {
+        const IPolyMesh* mesh = geometry.GetPolyMesh(i);
+        if (mesh == nullptr) continue;
+        const uint32 positionFaces = mesh->GetNumPositionFaces();
+        for (const MeshChannels::Channel& c : MeshChannels::kChannels) {
+            if (c.role != MeshChannels::Role::Vertex || c.faceList == MeshChannels::Id::positionFaces) continue;
+            const MeshChannels::Channel& list = MeshChannels::Get(c.faceList);
+            const uint32 faces = list.count(*mesh);
+            if (faces == 0 || faces == positionFaces) continue;
+            BadListLength bad;
+            bad.mesh = i;
+            bad.meshName = NameOf(*mesh);
+            bad.faceList = list.member;
+            bad.faces = faces;
+            bad.positionFaces = positionFaces;
+            return bad;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<BadFaceIndex> FindBadFaceIndex(const IGeometry& geometry) {
     for (uint32 i = 0; i < geometry.GetNumPolyMeshes(); ++i) {
         const IPolyMesh* mesh = geometry.GetPolyMesh(i);

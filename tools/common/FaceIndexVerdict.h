@@ -20,6 +20,24 @@ struct BadFaceIndex {
     std::string Message() const;
 };
 
+// A face list read alongside the position faces that holds another number
+// of faces: some position face has no face of that list, or the list has
+// faces no position face has. Validation compares the UV faces only.
+struct BadListLength {
+    QuorvelC_SDK_106::uint32 mesh = 0;
+    std::string meshName;
+    const char* faceList = ""; // "normalFaces"
+    QuorvelC_SDK_106::uint32 faces = 0, positionFaces = 0;
+
+    // "mesh 0 "Body": 5 normalFaces for 6 positionFaces"
+    std::string Message() const;
+};
+
+// The first such list of the geometry: meshes in order, then the face lists
+// in the order of their table. Nothing when every list that has faces has
+// one per position face.
+std::optional<BadListLength> FindBadListLength(const QuorvelC_SDK_106::IGeometry& geometry);
+
 // The first bad index of the geometry: meshes in order, then the face lists
 // in the order of their table, then faces and corners. Nothing when every
 // index is inside its channel.

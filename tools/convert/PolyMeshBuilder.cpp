@@ -244,8 +244,9 @@ std::string PolyMeshBuilder::Finish(const std::string& name) {
         for (uint32 i = 0; ok && i < target.GetNumVertexColors(); ++i) {
             const ColorSum sum = i < colors.size() ? colors[i] : ColorSum();
             if (sum.mixed) ++mixedColors;
-            const float count = static_cast<float>(sum.count);
-            const Color mean = sum.count > 0 ? Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count)
+            const double count = sum.count;
+            const Color mean = sum.count > 0 ? Color(float(sum.r / count), float(sum.g / count), float(sum.b / count),
+                                                     float(sum.a / count))
                                              : Color(0.0f, 0.0f, 0.0f, 1.0f);
             target.SetVertexColor(i, mean.ToARGB());
         }

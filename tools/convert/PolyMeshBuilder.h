@@ -50,8 +50,10 @@ private:
         void Note(bool has) noexcept { some = some || has; all = all && has; }
         bool Kept() const noexcept { return some && all; }
     };
+    // In double, so that the mean of equal values is that value exactly
+    // (in float it can land below it, and the byte would be one less).
     struct ColorSum {
-        float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+        double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
         unsigned count = 0;
         aiColor4D first;     // the colour of the first corner
         bool mixed = false;  // a later corner had another one

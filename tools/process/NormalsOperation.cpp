@@ -17,7 +17,7 @@ public:
         smoothOption->excludes(hardOption);
     }
     bool Requested() const override { return smooth || hard; }
-    std::string Apply(IGeometry& geometry, IProgressCallback* progress) override {
+    std::string Apply(IGeometry& geometry, IProgressCallback* progress, std::vector<std::string>&) override {
         for (uint32 i = 0; i < geometry.GetNumPolyMeshes(); ++i) {
             IPolyMesh* mesh = geometry.GetPolyMesh(i);
             if (mesh == nullptr) continue;

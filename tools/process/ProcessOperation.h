@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -16,8 +17,10 @@ public:
     virtual ~ProcessOperation() = default;
     virtual void AddOptions(CLI::App& command) = 0;
     virtual bool Requested() const = 0;
-    // Returns the error text, "" on success.
-    virtual std::string Apply(QuorvelC_SDK_106::IGeometry& geometry, QuorvelC_SDK_106::IProgressCallback* progress) = 0;
+    // Returns the error text, "" on success; what it passes over, with the
+    // work still done, is added to warnings.
+    virtual std::string Apply(QuorvelC_SDK_106::IGeometry& geometry, QuorvelC_SDK_106::IProgressCallback* progress,
+                              std::vector<std::string>& warnings) = 0;
 };
 
 } // namespace sbm_tool

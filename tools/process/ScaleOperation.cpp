@@ -64,7 +64,7 @@ public:
             });
     }
     bool Requested() const override { return !std::isnan(factor); }
-    std::string Apply(IGeometry& geometry, IProgressCallback*) override {
+    std::string Apply(IGeometry& geometry, IProgressCallback*, std::vector<std::string>&) override {
         if (std::string error = CheckFinite(geometry, factor); !error.empty()) return error;
         geometry.Scale(factor);
         return "";

@@ -1,16 +1,14 @@
 // --tangents [--store-magnitudes]: gives every mesh with UVs a MikkTSpace
 // tangent basis, after the normal operations.
 #include <string>
+#include <vector>
 
-#include "common/Messages.h"
 #include "process/OperationTable.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostString.h"
 #include "quorvel/sdk/Utils.h"
 
 namespace sbm_tool {
-
-using namespace toolsupport;
 
 namespace {
 
@@ -35,7 +33,7 @@ public:
             ->needs(tangentsOption);
     }
     bool Requested() const override { return requested; }
-    std::string Apply(IGeometry& geometry, IProgressCallback* progress) override {
+    std::string Apply(IGeometry& geometry, IProgressCallback* progress, std::vector<std::string>& warnings) override {
         // Without a host no options file is written and the map size stays at
         // its preset; both sides are equal powers of two, so the tangents are
         // those the product's host would give.
@@ -44,7 +42,7 @@ public:
             IPolyMesh* mesh = geometry.GetPolyMesh(i);
             if (mesh == nullptr) continue;
             if (mesh->GetNumUVs() == 0 || mesh->GetNumUVFaces() == 0) {
-                PrintWarning("mesh \"" + MeshName(*mesh) + "\" has no UVs, so it gets no tangent basis");
+                warnings.push_back("mesh \"" + MeshName(*mesh) + "\" has no UVs, so it gets no tangent basis");
                 continue;
             }
             HostString error;

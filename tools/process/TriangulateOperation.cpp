@@ -15,7 +15,7 @@ public:
         command.add_flag("--triangulate", requested, "Split every quad into two triangles along its shorter diagonal");
     }
     bool Requested() const override { return requested; }
-    std::string Apply(IGeometry& geometry, IProgressCallback* progress) override {
+    std::string Apply(IGeometry& geometry, IProgressCallback* progress, std::vector<std::string>&) override {
         // Without a host the triangulator reads and writes no options file:
         // the tool always splits by the built-in rule.
         Triangulator_Default triangulator(nullptr);

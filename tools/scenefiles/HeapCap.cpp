@@ -5,6 +5,7 @@
 
 namespace scenefiles {
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // The process's data (what the limit counts) in bytes, or 0 when unknown.
@@ -19,10 +20,18 @@ std::uintmax_t DataNow() noexcept {
     return std::uintmax_t(kib) * 1024;
 }
 
+// Reads on several threads take turns: the cap is the process's.
+std::mutex& CapTurns() noexcept {
+    static std::mutex turns;
+    return turns;
+}
+
 } // namespace
+#endif
 
 HeapCap::HeapCap(std::uintmax_t fileSize) noexcept {
 #if !defined(__SANITIZE_ADDRESS__)
+    turn = std::unique_lock<std::mutex>(CapTurns());
     if (getrlimit(RLIMIT_DATA, &old) != 0) return;
     const std::uintmax_t growth = (std::uintmax_t(1) << 30) + (fileSize > (UINTMAX_MAX >> 8) ? UINTMAX_MAX >> 1 : 128 * fileSize);
     const std::uintmax_t cap = DataNow() + growth;

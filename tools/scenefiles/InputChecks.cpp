@@ -6,7 +6,7 @@ namespace {
 
 using Check = std::string (*)(const InputFile&);
 
-constexpr Check kChecks[] = {CheckPlyHeader, CheckOffHeader,    CheckGlbChunks,
+constexpr Check kChecks[] = {CheckBlendFile, CheckPlyHeader,    CheckOffHeader, CheckGlbChunks,
                              CheckGltf,      CheckColladaLists, CheckFbxContent};
 
 } // namespace

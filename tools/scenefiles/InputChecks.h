@@ -28,6 +28,7 @@ std::string CheckGltf(const InputFile& file);           // GltfDocument.cpp, wit
 std::string CheckGlbChunks(const InputFile& file);      // GlbChunkCheck.cpp
 std::string CheckFbxContent(const InputFile& file);     // FbxContentCheck.cpp
 std::string CheckColladaLists(const InputFile& file);   // ColladaListCheck.cpp
+std::string CheckBlendFile(const InputFile& file);      // BlendFileCheck.cpp (no fault: a clearer answer)
 
 // All of them, in turn (InputChecks.cpp).
 std::string CheckBeforeReading(const InputFile& file);

@@ -13,9 +13,11 @@
 #include <new>
 
 #include <assimp/ProgressHandler.hpp>
+#include <assimp/commonMetaData.h>
 #include <assimp/postprocess.h>
 
 #include "CheckedIOSystem.h"
+#include "ColorEncoding.h"
 #include "HeapCap.h"
 #include "InputChecks.h"
 #include "quorvel/sdk/Utils.h"
@@ -90,6 +92,27 @@ std::string LowerExtension(const std::string& path) {
     return extension;
 }
 
+// Whether the scene came from a glTF file, whose colours are linear.
+bool FromGltf(const aiScene& scene) {
+    aiString format;
+    return scene.mMetaData != nullptr && scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format) &&
+           std::string_view(format.C_Str()).substr(0, 4) == "glTF";
+}
+
+// glTF's linear colours as the nearest 8-bit sRGB values.
+void EncodeColors(aiScene& scene) {
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh& mesh = *scene.mMeshes[m];
+        for (unsigned set = 0; set < AI_MAX_NUMBER_OF_COLOR_SETS; ++set) {
+            if (mesh.mColors[set] == nullptr) continue;
+            for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+                aiColor4D& c = mesh.mColors[set][v];
+                c = aiColor4D(NearestSrgbByte(c.r), NearestSrgbByte(c.g), NearestSrgbByte(c.b), NearestByte(c.a));
+            }
+        }
+    }
+}
+
 } // namespace
 
 SceneFileReader::SceneFileReader() = default;
@@ -97,7 +120,7 @@ SceneFileReader::~SceneFileReader() = default;
 
 std::string SceneFileReader::Read(const std::string& path, IProgressCallback* progress) {
     const std::string cannot = "cannot read " + path + ": ";
-    scene = nullptr;
+    scene.reset();
     stopped = false;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return cannot + (errno == ENOENT ? "no such file" : std::strerror(errno));
@@ -129,19 +152,22 @@ std::string SceneFileReader::Read(const std::string& path, IProgressCallback* pr
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     // One node per file node: no helper nodes for pivots.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+    // COLLADA nodes and meshes by their names, as modellers show them, not by their ids.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
     std::string reason;
+    const aiScene* read = nullptr;
     try {
         const HeapCap cap(input.size);
-        scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+        read = importer.ReadFile(path, aiProcess_ValidateDataStructure);
     } catch (const std::bad_alloc&) {
-        scene = nullptr;
+        read = nullptr;
         reason = "bad_alloc";
     } catch (const std::exception& e) {
-        scene = nullptr;
+        read = nullptr;
         reason = e.what();
     }
     if (stopped) return "Aborted by user";
-    if (scene == nullptr) {
+    if (read == nullptr) {
         if (reason.empty()) reason = importer.GetErrorString();
         // What the checked file access refused says more than the reader's
         // message about it.
@@ -149,7 +175,18 @@ std::string SceneFileReader::Read(const std::string& path, IProgressCallback* pr
         if (reason.find("bad_alloc") != std::string::npos) reason = "the file asks for more memory than it can fill";
         return "cannot read " + path + (reason.empty() ? std::string() : ": " + reason);
     }
+    scene.reset(importer.GetOrphanedScene());
+    if (FromGltf(*scene)) EncodeColors(*scene);
     return "";
+}
+
+std::optional<double> SceneFileReader::CentimetresPerUnit() const {
+    if (!scene || scene->mMetaData == nullptr) return std::nullopt;
+    double factor = 0.0;
+    float single = 0.0f;
+    if (scene->mMetaData->Get("UnitScaleFactor", factor) && factor > 0.0) return factor;
+    if (scene->mMetaData->Get("UnitScaleFactor", single) && single > 0.0f) return double(single);
+    return std::nullopt;
 }
 
 } // namespace scenefiles

@@ -8,14 +8,16 @@ namespace scenefiles {
 
 const std::vector<SceneFormat>& WrittenFormats() {
     static const std::vector<SceneFormat> formats = {
-        {"sbm", Writer::kSbm, "", "SBM (simply binary mesh)", TangentPatch::kNone, false},
-        {"glb", Writer::kAssimp, "glb2", "glTF 2.0, binary", TangentPatch::kGltfBinary, false},
-        {"gltf", Writer::kAssimp, "gltf2", "glTF 2.0, JSON with a .bin buffer", TangentPatch::kGltfJson, false},
-        {"obj", Writer::kObj, "", "Wavefront OBJ, every number exact", TangentPatch::kNone, false},
-        {"ply", Writer::kAssimp, "ply", "PLY, text, every mesh merged into one", TangentPatch::kNone, true},
-        // Assimp 5.2 cannot read back its own binary FBX, so the text form.
-        {"fbx", Writer::kAssimp, "fbxa", "FBX, text", TangentPatch::kNone, false},
-        {"dae", Writer::kAssimp, "collada", "COLLADA", TangentPatch::kNone, false},
+        {"sbm", Writer::kSbm, "", "SBM (simply binary mesh)", false, false},
+        {"glb", Writer::kGltf, "", "glTF 2.0, binary", true, false},
+        {"gltf", Writer::kGltf, "", "glTF 2.0, JSON with a .bin buffer", false, false},
+        {"obj", Writer::kObj, "", "Wavefront OBJ, every number exact", false, false},
+        {"ply", Writer::kAssimp, "ply", "PLY, text, every mesh merged into one", false, true},
+        // Blender (like most tools) refuses text FBX, and Assimp's binary FBX
+        // fails in its reader.
+        {"fbx", Writer::kNone, "", "FBX is read but not written: the FBX files Assimp writes do not open in Blender",
+         false, false},
+        {"dae", Writer::kCollada, "", "COLLADA, every number exact", false, false},
     };
     return formats;
 }
@@ -35,10 +37,15 @@ const SceneFormat* FormatOfPath(const std::string& path) {
     return FindFormat(std::string_view(extension).substr(1));
 }
 
+std::string NotWritten(const SceneFormat& format) {
+    if (format.writer != Writer::kNone) return "";
+    return std::string(format.description) + "; write one of " + FormatNames(false) + " instead";
+}
+
 std::string FormatNames(bool withSbm) {
     std::string names;
     for (const SceneFormat& format : WrittenFormats()) {
-        if (!withSbm && format.writer == Writer::kSbm) continue;
+        if (format.writer == Writer::kNone || (!withSbm && format.writer == Writer::kSbm)) continue;
         if (!names.empty()) names += ", ";
         names += format.name;
     }

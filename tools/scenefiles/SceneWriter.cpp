@@ -9,7 +9,8 @@
 #include <assimp/ProgressHandler.hpp>
 
 #include "CheckedIOSystem.h"
-#include "GltfTangents.h"
+#include "ColladaWriter.h"
+#include "GltfWriter.h"
 #include "WorldSpaceScene.h"
 #include "scenefiles/ObjWriter.h"
 #include "scenefiles/StagedOutput.h"
@@ -39,8 +40,10 @@ private:
 
 // Writes the staged file; "" or the cause of the failure.
 std::string WriteStaged(const aiScene& scene, const SceneFormat& format, const std::string& path,
-                        IProgressCallback* progress, bool& stopped) {
+                        const std::vector<std::vector<float>>& tangents, IProgressCallback* progress, bool& stopped) {
     if (format.writer == Writer::kObj) return WriteObj(scene, path);
+    if (format.writer == Writer::kGltf) return WriteGltf(scene, tangents, path, format.binary, progress, stopped);
+    if (format.writer == Writer::kCollada) return WriteCollada(scene, path, progress, stopped);
     Assimp::Exporter exporter;
     auto* files = new CheckedIOSystem(std::filesystem::path(path).parent_path().string(), "");
     exporter.SetIOHandler(files); // the exporter owns it
@@ -53,24 +56,41 @@ std::string WriteStaged(const aiScene& scene, const SceneFormat& format, const s
     return "";
 }
 
+// How many meshes the node tree places (a mesh under two nodes counts twice).
+std::size_t PlacedMeshes(const aiScene& scene) {
+    std::size_t count = 0;
+    std::vector<const aiNode*> open{scene.mRootNode};
+    while (!open.empty()) {
+        const aiNode* node = open.back();
+        open.pop_back();
+        if (node == nullptr) continue;
+        count += node->mNumMeshes;
+        open.insert(open.end(), node->mChildren, node->mChildren + node->mNumChildren);
+    }
+    return count;
+}
+
 } // namespace
 
 std::string WriteScene(const aiScene& scene, const SceneFormat& format, const std::string& target,
-                       const std::vector<std::vector<float>>& tangents, IProgressCallback* progress) {
+                       const std::vector<std::vector<float>>& tangents, IProgressCallback* progress,
+                       std::vector<std::string>* warnings) {
     try {
+        if (std::string refused = NotWritten(format); !refused.empty())
+            return "cannot write " + target + ": " + refused;
         StagedOutput staging(target);
         if (std::string error = staging.Create(); !error.empty()) return error;
         // OBJ has no node tree, PLY one mesh: both get the meshes in the world.
         std::unique_ptr<aiScene> placed;
         if (format.oneMesh || format.writer == Writer::kObj) placed = WorldSpaceScene(scene, format.oneMesh);
+        if (const std::size_t meshes = PlacedMeshes(scene); format.oneMesh && meshes > 1 && warnings != nullptr)
+            warnings->push_back(target + ": the format holds one mesh, so the " + std::to_string(meshes) +
+                                " meshes are merged into one");
         const aiScene& written = placed ? *placed : scene;
         bool stopped = false;
-        if (std::string error = WriteStaged(written, format, staging.Path(), progress, stopped); !error.empty())
+        if (std::string error = WriteStaged(written, format, staging.Path(), tangents, progress, stopped);
+            !error.empty())
             return "cannot write " + target + ": " + error;
-        if (!stopped && !format.oneMesh) {
-            if (std::string error = AddGltfTangents(staging.Path(), format.tangentPatch, tangents); !error.empty())
-                return "cannot write " + target + ": " + error;
-        }
         if (stopped || (progress != nullptr && !progress->Notify(kWriting, 100))) return "Aborted by user";
         return staging.Commit();
     } catch (const std::bad_alloc&) {

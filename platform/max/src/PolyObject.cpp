@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "max/MeshNormalSpec.h"
 #include "max/TriObject.h"
 
 namespace {
@@ -34,6 +35,9 @@ Object* PolyObject::ConvertToType(TimeValue, Class_ID target) {
         for (const MapChannel& map : maps)
             ok = ok && p < map.polygons.size() && map.polygons[p].size() == corners.size() &&
                  InRange(map.polygons[p], map.verts.size());
+        if (!normalPolygons.empty())
+            ok = ok && p < normalPolygons.size() && normalPolygons[p].size() == corners.size() &&
+                 InRange(normalPolygons[p], normals.size());
         if (!ok) continue;
         kept.push_back(p);
         triangles += corners.size() - 2;
@@ -50,6 +54,18 @@ Object* PolyObject::ConvertToType(TimeValue, Class_ID target) {
         mesh.setNumMapVerts(map.channel, static_cast<int>(map.verts.size()));
         for (std::size_t v = 0; v < map.verts.size(); ++v) mesh.mapVerts(map.channel)[v] = map.verts[v];
     }
+    MeshNormalSpec* normalSet = nullptr;
+    if (!normalPolygons.empty()) {
+        mesh.SpecifyNormals();
+        normalSet = mesh.GetSpecifiedNormals();
+        if (normalSet->SetNumNormals(static_cast<int>(normals.size())) && normalSet->SetNumFaces(mesh.getNumFaces())) {
+            std::copy(normals.begin(), normals.end(), normalSet->GetNormalArray());
+            normalSet->MakeNormalsExplicit(false, nullptr, true);
+        } else {
+            mesh.ClearSpecifiedNormals();
+            normalSet = nullptr;
+        }
+    }
     std::size_t t = 0;
     for (std::size_t p : kept) {
         const std::vector<int>& c = faces[p].corners;
@@ -63,6 +79,11 @@ Object* PolyObject::ConvertToType(TimeValue, Class_ID target) {
                 if (map.channel < 0 || map.channel >= MAX_MESHMAPS) continue;
                 const std::vector<int>& m = map.polygons[p];
                 mesh.mapFaces(map.channel)[t].setTVerts(DWORD(m[0]), DWORD(m[i]), DWORD(m[i + 1]));
+            }
+            if (normalSet != nullptr) {
+                const std::vector<int>& n = normalPolygons[p];
+                const int fan[3] = {n[0], n[i], n[i + 1]};
+                for (int k = 0; k < 3; ++k) normalSet->SetNormalIndex(static_cast<int>(t), k, fan[k]);
             }
         }
     }

@@ -25,6 +25,7 @@
 #include "common/StoppableProgress.h"
 #include "common/TerminalProgress.h"
 #include "common/TerminalText.h"
+#include "exporter/ExportPresets.h"
 #include "exporter/IQuorvel3DSMaxSBMExporter.h"
 #include "max/CoreInterface.h"
 #include "max/ExpInterface.h"
@@ -225,8 +226,11 @@ void Run(const ExportOptions& options, ProgramState& state) {
 
     bool uvs = options.uvs, normals = options.normals, smooth = options.smoothNormals, tangents = options.tangents,
          cage = options.cage, colors = options.colors;
-    if (options.preset == "low") uvs = normals = tangents = cage = true, smooth = colors = false;
-    if (options.preset == "high") normals = true, uvs = tangents = cage = smooth = colors = false;
+    if (const auto* preset = Quorvel_3dsmax_sbm_exporter::FindExportPreset(options.preset)) {
+        const auto& o = preset->options;
+        uvs = o.exportUVs, normals = o.exportNormals, smooth = o.smoothNormals, tangents = o.exportTangentBasis,
+        cage = o.exportCage, colors = o.exportVCols;
+    }
 
     const auto before = WriteTime(options.output);
     ShowStatus(state.quiet, "exporting " + options.output);
@@ -281,8 +285,10 @@ void SetUpExportCommand(CLI::App& command, ProgramState& state) {
     command.add_option("--screenshot", options->screenshot,
                        "With --dialog: write the dialog as it opens to this PNG file and close it")
         ->needs(dialog);
-    auto* preset = command.add_option("--preset", options->preset, "Options as a preset sets them: low or high")
-                       ->check(CLI::IsMember({"low", "high"}));
+    std::vector<std::string> presets;
+    for (const auto& p : Quorvel_3dsmax_sbm_exporter::kExportPresets) presets.emplace_back(p.name);
+    auto* preset = command.add_option("--preset", options->preset, "Options as a preset of the dialog sets them")
+                       ->check(CLI::IsMember(presets));
     for (auto [name, flag, text] : {std::tuple{"--uvs", &options->uvs, "Export UVs"},
                                     std::tuple{"--normals", &options->normals, "Export normals"},
                                     std::tuple{"--smooth-normals", &options->smoothNormals, "Smooth normals"},

@@ -1,5 +1,6 @@
 #include "MeshConversion.h"
 
+#include <cstring>
 #include <limits>
 
 #include <assimp/mesh.h>
@@ -7,6 +8,7 @@
 #include "AxisConversion.h"
 #include "PositionWeld.h"
 #include "SmoothingGroups.h"
+#include "max/MeshNormalSpec.h"
 #include "max/PolyObject.h"
 #include "max/TriObject.h"
 
@@ -39,6 +41,36 @@ std::vector<FileChannel> FileChannels(const aiMesh& mesh) {
     return out;
 }
 
+// The file's normals as the mesh's explicit normals: at each host vertex,
+// each distinct value (by its bits, in host axes) once, and the one each file
+// vertex names. A vertex has few normals, so each is looked for among those
+// of its own vertex only.
+struct FileNormals {
+    std::vector<Point3> values;
+    std::vector<std::uint32_t> of;
+};
+
+FileNormals WeldNormals(const aiMesh& mesh, const WeldedPositions& weld) {
+    FileNormals out;
+    if (mesh.mNormals == nullptr) return out;
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    std::vector<std::uint32_t> firstAt(weld.verts.size(), kNone), next;
+    out.of.resize(mesh.mNumVertices);
+    for (std::uint32_t i = 0; i < mesh.mNumVertices; ++i) {
+        const Point3 n = ToHost(mesh.mNormals[i]);
+        std::uint32_t* link = &firstAt[weld.of[i]];
+        while (*link != kNone && std::memcmp(&out.values[*link], &n, sizeof n) != 0) link = &next[*link];
+        std::uint32_t id = *link;
+        if (id == kNone) {
+            id = *link = static_cast<std::uint32_t>(out.values.size());
+            out.values.push_back(n);
+            next.push_back(kNone); // `link` may point into `next`: not used after this
+        }
+        out.of[i] = id;
+    }
+    return out;
+}
+
 // The faces kept, in host vertices; `triangles` tells whether all are.
 PolygonList KeptPolygons(const aiMesh& mesh, const WeldedPositions& weld, bool& triangles) {
     PolygonList p;
@@ -63,7 +95,7 @@ PolygonList KeptPolygons(const aiMesh& mesh, const WeldedPositions& weld, bool& 
 }
 
 Object* MakeTriObject(const WeldedPositions& weld, const PolygonList& p, const std::vector<DWORD>& masks,
-                      const std::vector<FileChannel>& channels) {
+                      const std::vector<FileChannel>& channels, const FileNormals& normals) {
     TriObject* object = CreateNewTriObject();
     Mesh& mesh = object->GetMesh();
     const int faces = static_cast<int>(p.FaceCount());
@@ -85,11 +117,24 @@ Object* MakeTriObject(const WeldedPositions& weld, const PolygonList& p, const s
         TVFace* mapFaces = mesh.mapFaces(c.channel);
         for (int f = 0; f < faces; ++f) mapFaces[f].setTVerts(p.source[3 * f], p.source[3 * f + 1], p.source[3 * f + 2]);
     }
+    if (!normals.of.empty()) {
+        mesh.SpecifyNormals();
+        MeshNormalSpec& normalSet = *mesh.GetSpecifiedNormals();
+        if (normalSet.SetNumNormals(static_cast<int>(normals.values.size())) && normalSet.SetNumFaces(faces)) {
+            std::copy(normals.values.begin(), normals.values.end(), normalSet.GetNormalArray());
+            normalSet.MakeNormalsExplicit(false, nullptr, true);
+            for (int f = 0; f < faces; ++f)
+                for (int k = 0; k < 3; ++k)
+                    normalSet.SetNormalIndex(f, k, static_cast<int>(normals.of[p.source[3 * std::size_t(f) + k]]));
+        } else {
+            mesh.ClearSpecifiedNormals();
+        }
+    }
     return object;
 }
 
 Object* MakePolyObject(const WeldedPositions& weld, const PolygonList& p, const std::vector<DWORD>& masks,
-                       const std::vector<FileChannel>& channels) {
+                       const std::vector<FileChannel>& channels, const FileNormals& normals) {
     auto* object = new PolyObject();
     object->verts = weld.verts;
     object->faces.resize(p.FaceCount());
@@ -105,6 +150,13 @@ Object* MakePolyObject(const WeldedPositions& weld, const PolygonList& p, const 
         for (std::uint32_t f = 0; f < p.FaceCount(); ++f)
             map.polygons[f].assign(p.source.begin() + p.start[f], p.source.begin() + p.start[f + 1]);
         object->maps.push_back(std::move(map));
+    }
+    if (!normals.of.empty()) {
+        object->normals = normals.values;
+        object->normalPolygons.resize(p.FaceCount());
+        for (std::uint32_t f = 0; f < p.FaceCount(); ++f)
+            for (std::uint32_t c = p.start[f]; c < p.start[f + 1]; ++c)
+                object->normalPolygons[f].push_back(static_cast<int>(normals.of[p.source[c]]));
     }
     return object;
 }
@@ -123,7 +175,9 @@ Object* ConvertMesh(const aiMesh& mesh) {
     const std::vector<DWORD> masks =
         DeriveSmoothingGroups(polygons, static_cast<std::uint32_t>(weld.verts.size()), mesh.mNormals);
     const std::vector<FileChannel> channels = FileChannels(mesh);
-    return triangles ? MakeTriObject(weld, polygons, masks, channels) : MakePolyObject(weld, polygons, masks, channels);
+    const FileNormals normals = WeldNormals(mesh, weld);
+    return triangles ? MakeTriObject(weld, polygons, masks, channels, normals)
+                     : MakePolyObject(weld, polygons, masks, channels, normals);
 }
 
 } // namespace maxscene

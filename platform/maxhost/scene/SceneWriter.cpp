@@ -87,7 +87,7 @@ struct Builder {
 std::vector<std::string> WritableSceneExtensions() {
     std::vector<std::string> out;
     for (const scenefiles::SceneFormat& f : scenefiles::WrittenFormats())
-        if (f.writer != scenefiles::Writer::kSbm) out.emplace_back(f.name);
+        if (f.writer != scenefiles::Writer::kSbm && scenefiles::NotWritten(f).empty()) out.emplace_back(f.name);
     return out;
 }
 

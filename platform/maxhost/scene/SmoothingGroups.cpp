@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <unordered_map>
+#include <utility>
 
 namespace maxscene {
 
@@ -65,6 +67,38 @@ void ForFacesAcross(const PolygonList& p, const VertexCorners& vc, Index f, Inde
     }
 }
 
+// Whether some region has corners at one vertex whose normals differ.
+template <class SameNormal>
+bool RegionMeetsAVertexTwice(const VertexCorners& vc, DisjointSets& sets, Index faces, SameNormal sameNormal) {
+    std::vector<Index> root(faces);
+    for (Index f = 0; f < faces; ++f) root[f] = sets.Find(f);
+    std::vector<std::pair<Index, Index>> at; // (region, corner) at the vertex
+    for (Index v = 0; v + 1 < vc.start.size(); ++v) {
+        const Index from = vc.start[v], to = vc.start[v + 1];
+        if (to - from < 2) continue;
+        // Usually every corner there lies in the first one's region.
+        const Index region = root[vc.entry[from].face], corner = vc.entry[from].corner;
+        bool oneRegion = true;
+        for (Index i = from + 1; i < to; ++i) {
+            if (root[vc.entry[i].face] != region)
+                oneRegion = false;
+            else if (!sameNormal(corner, vc.entry[i].corner))
+                return true;
+        }
+        if (oneRegion) continue;
+        at.clear();
+        for (Index i = from; i < to; ++i) at.emplace_back(root[vc.entry[i].face], vc.entry[i].corner);
+        std::sort(at.begin(), at.end());
+        for (std::size_t i = 1, run = 0; i < at.size(); ++i) {
+            if (at[i].first != at[run].first)
+                run = i;
+            else if (!sameNormal(at[run].second, at[i].second))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount, const aiVector3D* normals) {
@@ -73,18 +107,48 @@ std::vector<DWORD> DeriveSmoothingGroups(const PolygonList& p, Index vertexCount
     const VertexCorners vc(p, vertexCount);
 
     // Regions: faces joined across edges whose two ends carry equal normals.
-    DisjointSets sets(faces);
     auto sameNormal = [&](Index c, Index k) {
         const Index nc = p.source[c], nk = p.source[k];
         return nc == nk || normals[nc] == normals[nk];
     };
-    for (Index f = 0; f < faces; ++f)
-        for (Index c = p.start[f]; c < p.start[f + 1]; ++c) {
-            const Index cn = Next(p, f, c);
-            ForFacesAcross(p, vc, f, c, true, [&](Index g, Index ga, Index gb) {
-                if (sameNormal(c, ga) && sameNormal(cn, gb)) sets.Join(f, g);
-            });
-        }
+    DisjointSets sets(faces);
+    auto joinAcrossEdges = [&](auto&& join) {
+        for (Index f = 0; f < faces; ++f)
+            for (Index c = p.start[f]; c < p.start[f + 1]; ++c) {
+                const Index cn = Next(p, f, c);
+                ForFacesAcross(p, vc, f, c, true, [&](Index g, Index ga, Index gb) {
+                    if (sameNormal(c, ga) && sameNormal(cn, gb)) join(f, g);
+                });
+            }
+    };
+    joinAcrossEdges([&](Index f, Index g) { sets.Join(f, g); });
+    if (RegionMeetsAVertexTwice(vc, sets, faces, sameNormal)) {
+        // A region that comes back to a vertex with another normal there
+        // (around a crease that ends inside the surface) would give two
+        // normals one bit. Join again, refusing every join that would.
+        sets = DisjointSets(faces);
+        // A face that has itself two corners at one vertex with different
+        // normals (it has no area there) stays a region of its own.
+        std::vector<std::unordered_map<Index, Index>> cornerAt(faces); // by root: vertex -> a corner there
+        std::vector<bool> alone(faces, false);
+        for (Index f = 0; f < faces; ++f)
+            for (Index c = p.start[f]; c < p.start[f + 1]; ++c) {
+                const auto [it, added] = cornerAt[f].emplace(p.vertex[c], c);
+                if (!added && !sameNormal(it->second, c)) alone[f] = true;
+            }
+        joinAcrossEdges([&](Index f, Index g) {
+            Index a = sets.Find(f), b = sets.Find(g);
+            if (a == b || alone[f] || alone[g]) return;
+            if (cornerAt[a].size() < cornerAt[b].size()) std::swap(a, b);
+            for (const auto& [v, c] : cornerAt[b]) {
+                const auto it = cornerAt[a].find(v);
+                if (it != cornerAt[a].end() && !sameNormal(it->second, c)) return;
+            }
+            for (const auto& entry : cornerAt[b]) cornerAt[a].insert(entry);
+            cornerAt[b].clear();
+            sets.parent[b] = a;
+        });
+    }
     std::vector<Index> region(faces);
     Index regions = 0;
     {

@@ -23,7 +23,12 @@ struct PolygonList {
 // the file's hard and soft edges back. Two faces that meet across an edge
 // with the same file normal at both of its ends (on each face's own corner)
 // are smoothed together; faces smoothed together, directly or through
-// others, form a region, and each region gets one bit. Bits are chosen
+// others, form a region, and each region gets one bit. A region never holds
+// two corners at one vertex with different normals: where joining across
+// every such edge would make one (a crease that ends inside the surface),
+// each join that would is left out, and a face with two corners at one
+// vertex whose normals differ stays alone, so that faces with different
+// normals at a vertex get different bits. Bits are chosen
 // greedily, region by region in order of their first face: the lowest bit
 // that no region sharing a vertex with it has, so that the render normal at
 // every vertex averages exactly one region's faces; when all 32 are taken

@@ -38,19 +38,27 @@ constexpr int MAX_MESHMAPS = 100;  // map channels 0 .. 99
 // normalised cross product (v1 - v0) x (v2 - v0) (zero for a face with a
 // corner outside the vertex array, which no vertex counts as its face). Then
 // one RVertex per mesh vertex:
-// - If the mesh has an explicit normal set with one face per mesh face and
-//   every corner at the vertex names the same valid normal, that normal is
-//   the vertex's only one: rFlags = SPECIFIED_NORMAL | 1, rn = the normal,
-//   rn's smoothing group = the OR of the masks of the faces at the vertex.
-// - Otherwise the faces that use the vertex (each once, in face order) with a
-//   nonzero smoothing mask are grouped: faces sharing any smoothing bit,
-//   directly or through other faces at that vertex, form one group. Each
-//   group's normal is the normalised sum of its faces' unit face normals, its
-//   smoothing group the OR of their masks; groups are ordered by their first
-//   face. The count goes into the low 8 bits of rFlags (at most 32, as groups
-//   share no bit); one group is stored in rn, several in ern[0 .. count-1].
-// - Faces with mask 0 get no render normal (their face normal serves them);
-//   a vertex used only by such faces, or by none, has count 0.
+// Explicit normals come first: a corner specified in an explicit normal set
+// with one face per mesh face, naming a valid normal, is rendered with that
+// normal; smoothing groups decide only for the other corners.
+// - If every corner at the vertex names the same specified normal, it is the
+//   vertex's only one: rFlags = SPECIFIED_NORMAL | 1, rn = the normal, rn's
+//   smoothing group = the OR of the masks of the faces at the vertex.
+// - Otherwise each distinct specified normal at the vertex is one render
+//   normal, its smoothing group the OR of the masks of the faces whose
+//   corners name it. The faces at the vertex (each once, in face order) with
+//   no specified corner there and a nonzero smoothing mask are grouped: faces
+//   sharing any smoothing bit, directly or through other such faces, form one
+//   group, whose normal is the normalised sum of its faces' unit face
+//   normals and whose smoothing group is the OR of their masks. Normals of
+//   both kinds are ordered by their first face; the count goes into the low
+//   8 bits of rFlags (beyond 255 the later ones are left out); one normal is
+//   stored in rn, several in ern[0 .. count-1].
+// - Unspecified faces with mask 0 get no render normal (their face normal
+//   serves them); a vertex with no normal at all has count 0.
+// A corner finds its normal by its face's smoothing group (see RVertex), so
+// the specified normals reach every corner where the faces with different
+// normals at a vertex share no smoothing bit.
 // The normals stay valid until the geometry or topology changes (a sizing
 // call or one of the Invalidate... calls), after which checkNormals
 // rebuilds them.

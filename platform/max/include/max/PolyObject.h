@@ -12,8 +12,11 @@
 // it) with each polygon fanned from its first corner into triangles
 // (c0 c1 c2, c0 c2 c3, ...), each triangle keeping the polygon's mask, the
 // polygon's outline edges visible and the fan's inner edges hidden, and every
-// map channel fanned alike. Polygons with fewer than three corners are left
-// out, and so is any polygon with a corner index outside its array.
+// map channel fanned alike. Explicit normals, when the object has normal
+// polygons, are fanned alike into the TriObject's explicit normal set: every
+// corner specified, every normal explicit. Polygons with fewer than three
+// corners are left out, and so is any polygon with a corner index outside
+// its array.
 class PolyObject : public Object {
 public:
     struct Polygon {
@@ -29,6 +32,10 @@ public:
     std::vector<Point3> verts;
     std::vector<Polygon> faces;
     std::vector<MapChannel> maps;
+    // Explicit normals: none when normalPolygons is empty, else one index
+    // list per face with the face's corner count.
+    std::vector<Point3> normals;
+    std::vector<std::vector<int>> normalPolygons;
 
     Class_ID ClassID() override;
     SClass_ID SuperClassID() override;

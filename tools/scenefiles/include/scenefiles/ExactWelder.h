@@ -46,19 +46,21 @@ public:
     // The distinct values, by index.
     const std::vector<Value>& Values() const noexcept { return values; }
 
-private:
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
-
-    static std::uint64_t Slot(std::uint32_t hash, std::uint32_t index) noexcept {
-        return (std::uint64_t(hash) << 32) | index;
-    }
-
+    // The 32-bit hash kept beside each index. Values of equal hash are still
+    // compared by their bits.
     static std::uint32_t Hash(const Value& value) noexcept {
         Key key;
         std::memcpy(key.data(), &value, sizeof(Value));
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
         for (std::uint32_t word : key) h = (h ^ word) * 0xFF51AFD7ED558CCDull;
         return static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 47));
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+
+    static std::uint64_t Slot(std::uint32_t hash, std::uint32_t index) noexcept {
+        return (std::uint64_t(hash) << 32) | index;
     }
 
     // Room for at least twice `count` entries, rebuilt from the keys.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <assimp/Importer.hpp>
@@ -20,6 +22,8 @@ namespace scenefiles {
 // - every further file it names (a glTF buffer, a material library) must
 //   lie in the file's folder (CheckedIOSystem.h);
 // - faces that refer to vertices a mesh does not have are refused.
+// Colours come out sRGB-encoded whatever the format: glTF's linear COLOR_0
+// values become the nearest 8-bit sRGB values (as fractions of 255).
 // The scene lives as long as the reader.
 class SceneFileReader {
 public:
@@ -34,9 +38,13 @@ public:
     std::string Read(const std::string& path, QuorvelC_SDK_106::IProgressCallback* progress);
     const aiScene& Scene() const noexcept { return *scene; }
 
+    // The length of one unit of the file in centimetres, where the file
+    // declares it (FBX's UnitScaleFactor); positions are left in those units.
+    std::optional<double> CentimetresPerUnit() const;
+
 private:
     Assimp::Importer importer;
-    const aiScene* scene = nullptr;
+    std::unique_ptr<aiScene> scene;
     bool stopped = false; // set by the progress handler the importer owns
 };
 

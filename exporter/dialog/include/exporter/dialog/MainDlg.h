@@ -108,6 +108,7 @@ private:
     void CloseButton_Click();
     void OnExportNormalsCheckedChanged();
     void OnExportUVsCheckedChanged();
+    void ApplyPreset(const char* name); // one of kExportPresets
     void LPMeshPreset_Click();
     void HPMeshPreset_Click();
     void UpdateTangentBasisEnabled();

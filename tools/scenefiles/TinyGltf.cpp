@@ -1,0 +1,3 @@
+// The glTF library's implementation, compiled once.
+#define TINYGLTF_IMPLEMENTATION
+#include "TinyGltf.h"
