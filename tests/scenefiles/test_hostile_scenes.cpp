@@ -68,6 +68,12 @@ const Hostile kHostile[] = {
      [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
     {"huge.off", "OFF header declares",
      [](const std::string& f) { Write(f + "/huge.off", "OFF\n400000000 1 0\n0 0 0\n3 0 0 0\n"); }},
+    {"nul.off", "OFF header declares",
+     [](const std::string& f) {
+         // A NUL byte ends the second count for the reader, not a word.
+         const char off[] = "OFF\n400000000 1\0 0\n0 0 0\n3 0 0 0\n";
+         Write(f + "/nul.off", std::string(off, sizeof off - 1));
+     }},
     {"OutOfMemory.off", "OFF header declares",
      [](const std::string& f) { fs::copy_file(ASSIMP_MODELS_DIR "/invalid/OutOfMemory.off", f + "/OutOfMemory.off"); }},
     {"letter.dae", "holds something other than numbers",
