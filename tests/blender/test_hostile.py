@@ -95,7 +95,7 @@ class HostileFiles(unittest.TestCase):
         source = pathlib.Path(addon_scenes.oracle("QUORVEL_SOURCE_DIR", "the source folder"))
         with tempfile.TemporaryDirectory() as folder:
             corpus = pathlib.Path(folder) / "corpus"
-            subprocess.run(["bash", str(source / "fuzz" / "make_corpus.sh"), str(corpus)], check=True)
+            subprocess.run(["bash", str(source / "fuzz" / "seeds" / "sbm.sh"), str(corpus)], check=True)
             samples = {}
             for path in sorted(corpus.iterdir()):
                 data = path.read_bytes()

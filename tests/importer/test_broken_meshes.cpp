@@ -16,6 +16,8 @@ struct Broken {
 const Broken kCases[] = {
     {"normal face index", [](MeshSpec& m) { m.normalFaces[1][2] = 4; }, "normals"},
     {"normal face index far out", [](MeshSpec& m) { m.normalFaces[0][0] = 0x7FFFFFFF; }, "normals"},
+    {"fewer normal faces than position faces", [](MeshSpec& m) { m.normalFaces.pop_back(); }, "normals"},
+    {"more normal faces than position faces", [](MeshSpec& m) { m.normalFaces.push_back(m.normalFaces[0]); }, "normals"},
     {"too few normals without normal faces",
      [](MeshSpec& m) {
          m.normalFaces.clear();
@@ -53,6 +55,7 @@ TEST_F(ImportTest, ABrokenChannelIsDroppedAndLogged) {
         const std::string channel = c.channel;
         const bool normals = channel == "normals";
         const MeshNormalSpec& normalSet = *bad.GetSpecifiedNormals();
+        EXPECT_EQ(normalSet.GetNumFaces(), bad.getNumFaces());
         // Dropped normals are averaged by the host: none explicit.
         EXPECT_EQ(normalSet.GetNormalExplicit(0), !normals);
         EXPECT_EQ(bad.mapSupport(0) != 0, channel != "vertex colours");

@@ -98,7 +98,7 @@ def test_path_with_nul_and_wrong_types():
 
 
 def fuzz_corpus(source_dir, tmp_path):
-    script = source_dir / "fuzz" / "make_corpus.sh"
+    script = source_dir / "fuzz" / "seeds" / "sbm.sh"
     folder = tmp_path / "corpus"
     subprocess.run(["bash", str(script), str(folder)], check=True)
     return sorted(folder.iterdir())

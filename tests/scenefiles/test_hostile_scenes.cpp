@@ -62,10 +62,18 @@ const std::string kPly = "ply\nformat ascii 1.0\nelement vertex 3\nproperty floa
 const Hostile kHostile[] = {
     {"unending.ply", "PLY header does not end",
      [](const std::string& f) { Write(f + "/unending.ply", kPly + "end_heaxer\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
+    {"inword.ply", "PLY header does not end",
+     [](const std::string& f) { Write(f + "/inword.ply", kPly + "x end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
     {"bare.ply", "declares more data than the file holds",
      [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
     {"huge.off", "OFF header declares",
      [](const std::string& f) { Write(f + "/huge.off", "OFF\n400000000 1 0\n0 0 0\n3 0 0 0\n"); }},
+    {"nul.off", "OFF header declares",
+     [](const std::string& f) {
+         // A NUL byte ends the second count for the reader, not a word.
+         const char off[] = "OFF\n400000000 1\0 0\n0 0 0\n3 0 0 0\n";
+         Write(f + "/nul.off", std::string(off, sizeof off - 1));
+     }},
     {"OutOfMemory.off", "OFF header declares",
      [](const std::string& f) { fs::copy_file(ASSIMP_MODELS_DIR "/invalid/OutOfMemory.off", f + "/OutOfMemory.off"); }},
     {"letter.dae", "holds something other than numbers",
@@ -75,10 +83,64 @@ const Hostile kHostile[] = {
          ASSERT_NE(at, std::string::npos);
          Write(f + "/letter.dae", dae.substr(0, at + 3) + "x" + dae.substr(at + 4));
      }},
+    {"vtab.dae", "holds something other than numbers",
+     [](const std::string& f) {
+         const std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("<p>");
+         ASSERT_NE(at, std::string::npos);
+         const std::size_t blank = dae.find(' ', at);
+         Write(f + "/vtab.dae", dae.substr(0, blank) + "\v" + dae.substr(blank + 1));
+     }},
+    {"nocount.dae", "has no count",
+     [](const std::string& f) {
+         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("positions-array\" count=");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/nocount.dae", dae.replace(at + 17, 5, "maker"));
+     }},
+    {"overread.dae", "reads past the end of the array",
+     [](const std::string& f) {
+         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("<accessor count=\"8\"");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/overread.dae", dae.replace(at + 17, 1, "9"));
+     }},
     {"deep.gltf", "levels deep",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
          Write(f + "/deep.gltf", Gltf(20000, "tri.bin"));
+     }},
+    {"strip.gltf", "strip or fan of 0 vertices",
+     [](const std::string& f) {
+         // A line strip without positions: count - 1 faces of no vertices.
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"POSITION\":0},\"indices\":1"), 25, "\"POSITIOXN\":0},\"mode\":3");
+         Write(f + "/strip.gltf", text);
+     }},
+    {"loop.gltf", "indexed line loop",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"indices\":1"), 11, "\"indices\":1,\"mode\":2");
+         Write(f + "/loop.gltf", text);
+     }},
+    {"lengthless.gltf", "declares no length",
+     [](const std::string& f) {
+         // A version 1 file whose buffer declares a length of zero.
+         const std::string folder = ASSIMP_MODELS_DIR "/glTF/BoxTextured-glTF-MaterialsCommon/";
+         fs::copy_file(folder + "BoxTextured.bin", f + "/BoxTextured.bin");
+         std::string text = Read(folder + "BoxTextured.gltf");
+         const std::size_t at = text.find("\"byteLength\": 840");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/lengthless.gltf", text.replace(at, 17, "\"byteLength\": 0"));
+     }},
+    {"latin1.gltf", "JSON does not parse",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"2.0\""), 5, "\"2.0\",\"generator\":\"Gen\xfe\"");
+         Write(f + "/latin1.gltf", text);
      }},
     {"escape.gltf", "outside the folder",
      [](const std::string& f) { Write(f + "/escape.gltf", Gltf(1, "../../../../../../../../../../etc/passwd")); }},
@@ -89,6 +151,22 @@ const Hostile kHostile[] = {
      }},
     {"past.obj", "cannot read past.obj",
      [](const std::string& f) { Write(f + "/past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"); }},
+    {"chunk.glb", "declares 4294837616 bytes",
+     [](const std::string& f) {
+         // A JSON chunk that claims nearly 4 GiB in a file of 32 bytes.
+         const unsigned char glb[] = {'g', 'l', 'T', 'F', 2, 0, 0, 0, 32, 0, 0, 0, 0x70, 0x05, 0xFE, 0xFF,
+                                      'J', 'S', 'O', 'N', '{', '}', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+         Write(f + "/chunk.glb", std::string(reinterpret_cast<const char*>(glb), sizeof glb));
+     }},
+    {"embedded.fbx", "not clean base64",
+     [](const std::string& f) {
+         // An embedded texture whose base64 holds a character outside the alphabet.
+         const std::string fbx = Read(ASSIMP_MODELS_DIR "/FBX/box_orphant_embedded_texture.fbx");
+         const std::size_t content = fbx.find("Content: ,");
+         ASSERT_NE(content, std::string::npos);
+         const std::size_t at = fbx.find('"', content) + 100;
+         Write(f + "/embedded.fbx", fbx.substr(0, at) + "!" + fbx.substr(at + 1));
+     }},
     {"zero.glb", "a device, not a regular file",
      [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/zero.glb"); }},
     {"pipe.obj", "a pipe, not a regular file",

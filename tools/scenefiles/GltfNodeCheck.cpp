@@ -2,13 +2,9 @@
 // every path to a node, so a file can overflow the stack with a deep chain or
 // ask for billions of nodes with children that share children.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "InputChecks.h"
+#include "GltfDocument.h"
 
 namespace scenefiles {
 
@@ -16,41 +12,12 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uint32_t kGlbMagic = 0x46546C67u;
 // More nodes than this in the tree Assimp would build is no real scene.
 constexpr std::uintmax_t kMaxTreeNodes = std::uintmax_t(1) << 22;
 
-std::uint32_t Word(std::string_view bytes, std::size_t at) {
-    std::uint32_t v = 0;
-    for (unsigned k = 0; k < 4; ++k) v |= std::uint32_t(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
-    return v;
-}
-
-// The JSON text of a .gltf file or of a .glb file's first chunk; "" when it
-// is neither (the reader then judges the file).
-std::string JsonOf(const InputFile& file) {
-    const bool binary = file.head.size() >= 20 && Word(file.head, 0) == kGlbMagic;
-    if (binary) {
-        const std::uintmax_t length = Word(file.head, 12);
-        if (length > file.size - 20) return "";
-        std::ifstream in(file.path, std::ios::binary);
-        std::string text(static_cast<std::size_t>(length), '\0');
-        in.seekg(20);
-        in.read(text.data(), static_cast<std::streamsize>(length));
-        return in ? text : std::string();
-    }
-    if (file.extension != "gltf") return "";
-    std::ifstream in(file.path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
-std::string CheckGltfNodes(const InputFile& file) {
-    const std::string text = JsonOf(file);
-    if (text.empty()) return "";
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return "";
+std::string CheckGltfNodes(const json& document) {
     const auto nodesAt = document.find("nodes");
     if (nodesAt == document.end() || !nodesAt->is_array()) return "";
     const json& nodes = *nodesAt;

@@ -6,7 +6,8 @@ namespace {
 
 using Check = std::string (*)(const InputFile&);
 
-constexpr Check kChecks[] = {CheckBlendFile, CheckPlyHeader, CheckOffHeader, CheckGltfNodes, CheckColladaLists};
+constexpr Check kChecks[] = {CheckBlendFile, CheckPlyHeader,    CheckOffHeader, CheckGlbChunks,
+                             CheckGltf,      CheckColladaLists, CheckFbxContent};
 
 } // namespace
 

@@ -24,7 +24,9 @@ constexpr std::size_t kHeadBytes = 1 << 16;
 // by either.
 std::string CheckPlyHeader(const InputFile& file);      // PlyHeaderCheck.cpp
 std::string CheckOffHeader(const InputFile& file);      // OffHeaderCheck.cpp
-std::string CheckGltfNodes(const InputFile& file);      // GltfNodeCheck.cpp
+std::string CheckGltf(const InputFile& file);           // GltfDocument.cpp, with its own checks
+std::string CheckGlbChunks(const InputFile& file);      // GlbChunkCheck.cpp
+std::string CheckFbxContent(const InputFile& file);     // FbxContentCheck.cpp
 std::string CheckColladaLists(const InputFile& file);   // ColladaListCheck.cpp
 std::string CheckBlendFile(const InputFile& file);      // BlendFileCheck.cpp (no fault: a clearer answer)
 

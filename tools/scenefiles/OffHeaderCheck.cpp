@@ -40,15 +40,20 @@ std::string CheckOffHeader(const InputFile& file) {
     };
     const std::string_view keyword = word();
     if (!IsOffKeyword(keyword) && file.extension != "off") return "";
-    std::string_view first = IsOffKeyword(keyword) ? word() : keyword;
-    const std::string_view second = word();
+    // The reader takes a count's leading digits and stops at anything else
+    // (a NUL byte included), so that is what a count is here too.
+    const auto digits = [](std::string_view w) {
+        std::size_t n = 0;
+        while (n < w.size() && std::isdigit(static_cast<unsigned char>(w[n]))) ++n;
+        return w.substr(0, n);
+    };
+    const std::string_view first = digits(IsOffKeyword(keyword) ? word() : keyword);
+    const std::string_view second = digits(word());
+    if (first.empty() || second.empty()) return ""; // not counts: the reader judges it
     std::uintmax_t total = 0;
     for (std::string_view count : {first, second}) {
         std::uintmax_t value = 0;
-        for (char c : count) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return ""; // not counts: the reader judges it
-            value = value > (UINTMAX_MAX - 9) / 10 ? UINTMAX_MAX : value * 10 + std::uintmax_t(c - '0');
-        }
+        for (char c : count) value = value > (UINTMAX_MAX - 9) / 10 ? UINTMAX_MAX : value * 10 + std::uintmax_t(c - '0');
         total = value > UINTMAX_MAX - total ? UINTMAX_MAX : total + value;
     }
     // Each vertex and each face takes at least two bytes of text.

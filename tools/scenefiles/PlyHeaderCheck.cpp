@@ -1,6 +1,7 @@
 // PLY: Assimp's reader runs past a header that never ends (and crashes), and
-// spins for ever on a header whose elements have no data after it; its
-// arrays are sized from the header's counts.
+// spins for ever on a header whose elements have no data after it or whose
+// "end_header" is not a line's first word; its arrays are sized from the
+// header's counts.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -24,11 +25,32 @@ unsigned TypeSize(const std::string& type) {
     return 0;
 }
 
+// Where the line that ends the header starts its keyword, or npos: the
+// reader takes "end_header" only as the first word of a line (after blanks),
+// not inside another word or after any other character.
+std::size_t EndOfHeader(std::string_view head) {
+    constexpr std::string_view kKeyword = "end_header";
+    for (std::size_t line = 0; line < head.size();) {
+        std::size_t at = line;
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\t')) ++at;
+        if (head.substr(at, kKeyword.size()) == kKeyword) {
+            const std::size_t after = at + kKeyword.size();
+            if (after == head.size() || head[after] == ' ' || head[after] == '\t' || head[after] == '\r' ||
+                head[after] == '\n' || head[after] == '\0')
+                return at;
+        }
+        const std::size_t eol = head.find('\n', at);
+        if (eol == std::string_view::npos) break;
+        line = eol + 1;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 std::string CheckPlyHeader(const InputFile& file) {
     if (file.head.substr(0, 3) != "ply") return "";
-    const std::size_t end = file.head.find("end_header");
+    const std::size_t end = EndOfHeader(file.head);
     if (end == std::string_view::npos) return "the PLY header does not end (no end_header in its first 64 KiB)";
     const std::size_t eol = file.head.find('\n', end);
     const std::uintmax_t dataStart = eol == std::string_view::npos ? file.head.size() : eol + 1;

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Writes the seed corpus of the SBM reader's fuzz target into the folder $1:
-# small valid files of every version and broken ones.
+# Writes the seed corpus of the SBM targets into the folder $1: small files
+# of every version and broken ones written here, and, when the sbm program is
+# given as $2, small meshes of every shape and channel set that `sbm
+# generate` writes.
 set -euo pipefail
 out=$1
+sbm=${2:-}
 mkdir -p "$out"
 
 u8() { printf "\\x$(printf %02x "$1")"; }
@@ -37,3 +40,10 @@ head -c 100 "$out/triangle-v4" > "$out/truncated"
 { header 4 0 1; u32 1; printf '\xff'; for _ in $(seq 12); do zero; done; } > "$out/bad-name"
 { header 1 9 0; } > "$out/old-version"
 printf 'SBM\x1b\x04\x00\x00\x00\x00\x00' > "$out/bad-magic"
+
+[[ -n $sbm ]] || exit 0
+for shape in plane cube sphere torus; do
+  "$sbm" -q generate "$shape" "$out/generated-$shape" --size 2
+  "$sbm" -q generate "$shape" "$out/generated-$shape-all" --size 2 --tangents --colors
+done
+"$sbm" -q generate cube "$out/generated-cube-bare" --size 1 --no-normals

@@ -1,0 +1,81 @@
+// glTF: Assimp's reader makes count - 1 faces for a line strip and count - 2
+// for a triangle strip or fan, in unsigned arithmetic, so a strip of too few
+// vertices asks for four billion faces; and it follows the indices of a line
+// loop without checking them against the vertices (a null or stray read), so
+// indexed line loops, which a mesh for baking never needs, are refused.
+#include <cstdint>
+#include <string>
+
+#include "GltfDocument.h"
+
+namespace scenefiles {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uintmax_t kLineLoop = 2;
+
+// The fewest vertices a primitive of this mode needs for its face count not
+// to wrap (0 for modes that have no such count).
+std::uintmax_t FewestVertices(std::uintmax_t mode) {
+    switch (mode) {
+    case 3:
+        return 1; // line strip
+    case 5:       // triangle strip
+    case 6:
+        return 2; // triangle fan
+    default:
+        return 0;
+    }
+}
+
+// The count of accessor `ref`, or 0 when `ref` names none.
+std::uintmax_t AccessorCount(const json& accessors, const json* ref) {
+    if (ref == nullptr || !ref->is_number_unsigned() || !accessors.is_array()) return 0;
+    const std::uintmax_t index = ref->get<std::uintmax_t>();
+    if (index >= accessors.size() || !accessors[index].is_object()) return 0;
+    const auto count = accessors[index].find("count");
+    return count != accessors[index].end() && count->is_number_unsigned() ? count->get<std::uintmax_t>() : 0;
+}
+
+const json* Member(const json& object, const char* name) {
+    if (!object.is_object()) return nullptr;
+    const auto at = object.find(name);
+    return at == object.end() ? nullptr : &*at;
+}
+
+} // namespace
+
+std::string CheckGltfPrimitives(const json& document) {
+    const json* meshes = Member(document, "meshes");
+    if (meshes == nullptr || !meshes->is_array()) return "";
+    const json* accessors = Member(document, "accessors");
+    static const json kNone = json::array();
+    for (std::size_t m = 0; m < meshes->size(); ++m) {
+        const json* primitives = Member((*meshes)[m], "primitives");
+        if (primitives == nullptr || !primitives->is_array()) continue;
+        for (std::size_t p = 0; p < primitives->size(); ++p) {
+            const json& primitive = (*primitives)[p];
+            const json* mode = Member(primitive, "mode");
+            if (mode == nullptr || !mode->is_number_unsigned()) continue;
+            const json* indices = Member(primitive, "indices");
+            if (mode->get<std::uintmax_t>() == kLineLoop && indices != nullptr)
+                return "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p) +
+                       " is an indexed line loop, which is not read";
+            const std::uintmax_t fewest = FewestVertices(mode->get<std::uintmax_t>());
+            if (fewest == 0) continue;
+            // The vertices drawn: the indices when given, else the positions.
+            const json* attributes = Member(primitive, "attributes");
+            const json* positions = attributes != nullptr ? Member(*attributes, "POSITION") : nullptr;
+            const std::uintmax_t count =
+                AccessorCount(accessors != nullptr ? *accessors : kNone, indices != nullptr ? indices : positions);
+            if (count < fewest)
+                return "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " is a strip or fan of " +
+                       std::to_string(count) + " vertices, fewer than its mode needs";
+        }
+    }
+    return "";
+}
+
+} // namespace scenefiles
