@@ -69,10 +69,36 @@ fuzz() { # target seeds max_len malloc_limit rss_limit
   fi
 }
 
+# One target runs in the foreground. Every target runs as many at a time as
+# there are processors (each fuzzing process keeps to one), each for the full
+# time, its output shown once it has ended.
 status=0
+if ((${#chosen[@]} > 0)); then
+  for row in "${targets[@]}"; do
+    read -r target seeds max_len malloc_limit rss_limit <<<"$row"
+    [[ $target == "${chosen[0]}" ]] || continue
+    fuzz "$target" "$seeds" "$max_len" "$malloc_limit" "$rss_limit" || status=1
+  done
+  exit $status
+fi
+logs="$build/logs"
+mkdir -p "$logs"
+done_count=0
+pids=()
+names=()
+finish() { # index
+  wait "${pids[$1]}" || status=1
+  cat "$logs/${names[$1]}.log"
+}
 for row in "${targets[@]}"; do
   read -r target seeds max_len malloc_limit rss_limit <<<"$row"
-  if ((${#chosen[@]} > 0)) && [[ $target != "${chosen[0]}" ]]; then continue; fi
-  fuzz "$target" "$seeds" "$max_len" "$malloc_limit" "$rss_limit" || status=1
+  if ((${#pids[@]} - done_count >= jobs)); then
+    finish "$done_count"
+    done_count=$((done_count + 1))
+  fi
+  fuzz "$target" "$seeds" "$max_len" "$malloc_limit" "$rss_limit" >"$logs/$target.log" 2>&1 &
+  pids+=($!)
+  names+=("$target")
 done
+for ((i = done_count; i < ${#pids[@]}; i++)); do finish "$i"; done
 exit $status

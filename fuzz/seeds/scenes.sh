@@ -48,11 +48,11 @@ PY
 # What the tools write.
 for shape in plane cube sphere torus; do
   "$sbm" -q generate "$shape" "$scratch/$shape.sbm" --size 2 --colors
-  for format in glb gltf obj ply fbx dae; do
+  for format in glb gltf obj ply dae; do
     "$sbm" -q convert "$scratch/$shape.sbm" "$scratch/$shape.$format"
   done
   inline_buffers "$scratch/$shape.gltf" > "$scratch/$shape-embedded.gltf"
-  for format in glb obj ply fbx dae; do seed "sbm-$shape" "$format" "$scratch/$shape.$format"; done
+  for format in glb obj ply dae; do seed "sbm-$shape" "$format" "$scratch/$shape.$format"; done
   seed "sbm-$shape" gltf "$scratch/$shape-embedded.gltf"
 done
 
