@@ -38,6 +38,7 @@ namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 namespace core {
 
+// TriInfo::flags.
 enum : std::uint8_t {
     kDegenerate = 1,
     kQuadOneDegenerate = 2,
@@ -71,6 +72,8 @@ struct SortedEdge;   // neighbours
 struct GroupMember;  // tangent spaces
 struct PendingStore; // tangent spaces
 
+// The generator for one call: Run takes each stage once, in order, and each
+// stage reads what the ones before it left in the working state below.
 class Generator {
 public:
     Generator(MikkTSpaceSource& src, const FlatCorners& flat, const SlotCorners& corners, int faceCount,
