@@ -177,7 +177,7 @@ void Generator::Weld() {
 // until the midpoint no longer separates anything, then welds the rest.
 // cell holds the rest of the cell's corners, by place in the cell's list;
 // scratch has room for the split's lists and the weld of large leaves.
-void Generator::WeldRange(WeldVertex* v, const WeldCorner* cell, WeldScratch& scratch, int left, int right) {
+inline void Generator::WeldRange(WeldVertex* v, const WeldCorner* cell, WeldScratch& scratch, int left, int right) {
     // A bound moves only to a number it is greater (or less) than: a NaN
     // in the first vertex stays, later ones are passed over.
     Lanes mn = LanesOf(v[left]), mx = mn;
@@ -230,7 +230,8 @@ void Generator::WeldRange(WeldVertex* v, const WeldCorner* cell, WeldScratch& sc
 // or a fan's centre) find it through a hash table of the first corner of
 // every set of equal ones: equal numbers hash alike once zeros lose their
 // sign, and a corner with a NaN equals none.
-void Generator::WeldLeaf(const WeldVertex* v, const WeldCorner* cell, std::vector<int>& table, int left, int right) {
+inline void Generator::WeldLeaf(const WeldVertex* v, const WeldCorner* cell, std::vector<int>& table, int left,
+                                int right) {
     constexpr int kPairwise = 16;
     if (right - left < kPairwise) {
         for (int l = left; l <= right; ++l) {

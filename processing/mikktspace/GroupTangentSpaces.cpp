@@ -148,7 +148,7 @@ void Generator::BuildGroupsAndSpaces(float thresholdCos) {
 
 // Adds a sub-group's space to a slot: the first write stores it, the
 // second averages it with the first.
-void Generator::Store(int slot, const TSpace& space, bool orient) {
+inline void Generator::Store(int slot, const TSpace& space, bool orient) {
     if (results_.Writes(slot) == 1)
         results_.Put(slot, Average(results_.Get(slot), space), 2, orient);
     else
@@ -159,7 +159,8 @@ void Generator::Store(int slot, const TSpace& space, bool orient) {
 // other triangle of the member's quad may also write (a corner on the
 // quad's diagonal: any but the one facing the corner the triangle lacks)
 // is left to pending.
-void Generator::Store(const GroupMember& m, const TSpace& space, bool orient, std::vector<PendingStore>* pending) {
+inline void Generator::Store(const GroupMember& m, const TSpace& space, bool orient,
+                             std::vector<PendingStore>* pending) {
     const TriInfo& ti = info_[static_cast<std::size_t>(m.tri)];
     const int corner = ti.faceCorner[m.corner];
     const int slot = ti.tspaceOffset + corner;
@@ -179,7 +180,8 @@ void Generator::Store(const GroupMember& m, const TSpace& space, bool orient, st
 // slot of one face has more than one writer, and only a quad's diagonal
 // corners can have writers in two groups: with pending given, those
 // stores are left there.
-void Generator::SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos, std::vector<PendingStore>* pending) {
+inline void Generator::SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos,
+                                      std::vector<PendingStore>* pending) {
     int largest = 0;
     for (int g = firstGroup; g < endGroup; ++g)
         largest = std::max(largest, groups_[static_cast<std::size_t>(g)].memberCount);
@@ -274,7 +276,7 @@ void Generator::SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos,
 
 // Angle-weighted average of the projected directions of the members
 // listed in pick (ascending triangle order); the angles are the members' own.
-TSpace Generator::Evaluate(const GroupMember* members, const int* pick, int count) const {
+inline TSpace Generator::Evaluate(const GroupMember* members, const int* pick, int count) const {
     TSpace r;
     r.os = {0.0f, 0.0f, 0.0f};
     r.ot = {0.0f, 0.0f, 0.0f};

@@ -74,9 +74,11 @@ struct PendingStore; // tangent spaces
 
 // The generator for one call: Run takes each stage once, in order, and each
 // stage reads what the ones before it left in the working state below.
-class Generator {
+// Hidden: nothing outside the library calls it, and a member that cannot be
+// interposed can be inlined into the stage that calls it.
+class [[gnu::visibility("hidden")]] Generator {
 public:
-    Generator(MikkTSpaceSource& src, const FlatCorners& flat, const SlotCorners& corners, int faceCount,
+    Generator(MikkTSpaceSource & src, const FlatCorners& flat, const SlotCorners& corners, int faceCount,
               int triangleCount, int slotCount, int threads, std::vector<FacePart> faceParts)
         : src_(src), flat_(flat), c_(corners), faceCount_(faceCount), totalTris_(triangleCount), slotCount_(slotCount),
           threads_(threads), faceParts_(std::move(faceParts)) {}
@@ -105,37 +107,41 @@ private:
         return (1 - first) * (2 - second);
     }
 
+    // Each stage below, then the helpers only that stage calls; those are
+    // inline and defined in the stage's file, as the compiler may then fold
+    // them into their callers there.
+
     // Triangle list (TriangleList.cpp).
     void BuildTriangleList(const V3& firstPosition);
-    void ListTriangles(const FacePart& from, int endFace, ListCounts& counts);
-    bool Derive(TriInfo& ti, int a, int b, int c);
-    float TexArea(int t) const;
-    bool SettleQuad(int t);
+    inline void ListTriangles(const FacePart& from, int endFace, ListCounts& counts);
+    inline bool Derive(TriInfo& ti, int a, int b, int c);
+    inline float TexArea(int t) const;
+    inline bool SettleQuad(int t);
     void MoveDegeneratesBack();
-    bool IsDegenerate(int t) const;
-    void SwapTriangles(int a, int b);
+    inline bool IsDegenerate(int t) const;
+    inline void SwapTriangles(int a, int b);
 
     // Weld (CornerWeld.cpp).
     void Weld();
-    void WeldRange(WeldVertex* v, const WeldCorner* cell, WeldScratch& scratch, int left, int right);
-    void WeldLeaf(const WeldVertex* v, const WeldCorner* cell, std::vector<int>& table, int left, int right);
+    inline void WeldRange(WeldVertex* v, const WeldCorner* cell, WeldScratch& scratch, int left, int right);
+    inline void WeldLeaf(const WeldVertex* v, const WeldCorner* cell, std::vector<int>& table, int left, int right);
 
     // Neighbours (TriangleNeighbours.cpp).
     void BuildNeighbours();
-    void EdgeKeys(int e, int& lo, int& hi) const;
-    std::vector<int> QuickSortOrderOfLargest(int count, int largest, int inLargest) const;
-    void PairRun(const std::vector<SortedEdge>& run);
+    inline void EdgeKeys(int e, int& lo, int& hi) const;
+    inline std::vector<int> QuickSortOrderOfLargest(int count, int largest, int inLargest) const;
+    inline void PairRun(const std::vector<SortedEdge>& run);
 
     // Groups (VertexGroups.cpp).
     void BuildGroups();
-    void Spread(int start, int g);
+    inline void Spread(int start, int g);
 
     // Tangent spaces (GroupTangentSpaces.cpp).
     void BuildGroupsAndSpaces(float thresholdCos);
-    void SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos, std::vector<PendingStore>* pending);
-    TSpace Evaluate(const GroupMember* members, const int* pick, int count) const;
-    void Store(int slot, const TSpace& space, bool orient);
-    void Store(const GroupMember& m, const TSpace& space, bool orient, std::vector<PendingStore>* pending);
+    inline void SpacesOfGroups(int firstGroup, int endGroup, float thresholdCos, std::vector<PendingStore>* pending);
+    inline TSpace Evaluate(const GroupMember* members, const int* pick, int count) const;
+    inline void Store(int slot, const TSpace& space, bool orient);
+    inline void Store(const GroupMember& m, const TSpace& space, bool orient, std::vector<PendingStore>* pending);
 
     // Patch (DegeneratePatch.cpp) and emit (TangentEmit.cpp).
     void PatchDegenerates();

@@ -74,7 +74,7 @@ void Generator::BuildTriangleList(const V3& firstPosition) {
 // The triangles of faces from.face up to endFace. The two halves of a
 // quad are settled together: exactly one degenerate marks both for
 // patching, two healthy ones get one orientation.
-void Generator::ListTriangles(const FacePart& from, int endFace, ListCounts& counts) {
+inline void Generator::ListTriangles(const FacePart& from, int endFace, ListCounts& counts) {
     Box& box = counts.box;
     int slot = from.slot, t = from.triangle;
     for (int f = from.face; f < endFace; ++f) {
@@ -130,7 +130,7 @@ void Generator::ListTriangles(const FacePart& from, int endFace, ListCounts& cou
 
 // Degenerate flag, or the tangent directions, magnitudes and orientation
 // of the triangle with corner slots a, b, c. True for a degenerate one.
-bool Generator::Derive(TriInfo& ti, int a, int b, int c) {
+inline bool Generator::Derive(TriInfo& ti, int a, int b, int c) {
     for (int i = 0; i < 3; ++i)
         ti.neighbour[i] = -1;
     const V3 v1 = c_.Position(a), v2 = c_.Position(b), v3 = c_.Position(c);
@@ -166,7 +166,7 @@ bool Generator::Derive(TriInfo& ti, int a, int b, int c) {
 }
 
 // Unsigned area of triangle t in texture space.
-float Generator::TexArea(int t) const {
+inline float Generator::TexArea(int t) const {
     const V3 t1 = c_.TexCoord(tri_[static_cast<std::size_t>(t) * 3 + 0]);
     const V3 t2 = c_.TexCoord(tri_[static_cast<std::size_t>(t) * 3 + 1]);
     const V3 t3 = c_.TexCoord(tri_[static_cast<std::size_t>(t) * 3 + 2]);
@@ -179,7 +179,7 @@ float Generator::TexArea(int t) const {
 // Triangles t and t + 1, the halves of one quad: with exactly one of
 // them degenerate both are marked (the healthy half is patched specially
 // later) and true is returned; two healthy halves get one orientation.
-bool Generator::SettleQuad(int t) {
+inline bool Generator::SettleQuad(int t) {
     TriInfo& a = info_[static_cast<std::size_t>(t)];
     TriInfo& b = info_[static_cast<std::size_t>(t) + 1];
     const bool aDegenerate = (a.flags & kDegenerate) != 0, bDegenerate = (b.flags & kDegenerate) != 0;
@@ -215,9 +215,11 @@ void Generator::MoveDegeneratesBack() {
     }
 }
 
-bool Generator::IsDegenerate(int t) const { return (info_[static_cast<std::size_t>(t)].flags & kDegenerate) != 0; }
+inline bool Generator::IsDegenerate(int t) const {
+    return (info_[static_cast<std::size_t>(t)].flags & kDegenerate) != 0;
+}
 
-void Generator::SwapTriangles(int a, int b) {
+inline void Generator::SwapTriangles(int a, int b) {
     for (int i = 0; i < 3; ++i)
         std::swap(tri_[static_cast<std::size_t>(a) * 3 + i], tri_[static_cast<std::size_t>(b) * 3 + i]);
     std::swap(info_[static_cast<std::size_t>(a)], info_[static_cast<std::size_t>(b)]);

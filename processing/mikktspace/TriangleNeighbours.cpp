@@ -41,7 +41,7 @@ void FindEdge(const int* tv, int a, int b, int& first, int& second, int& edge) {
 
 // Smaller and larger welded index of edge e (corners e % 3 and the next
 // one of triangle e / 3).
-void Generator::EdgeKeys(int e, int& lo, int& hi) const {
+inline void Generator::EdgeKeys(int e, int& lo, int& hi) const {
     const int* tv = &tri_[static_cast<std::size_t>(e / 3) * 3];
     const int i = e % 3;
     const int a = tv[i], b = tv[i < 2 ? i + 1 : 0];
@@ -181,7 +181,7 @@ void Generator::BuildNeighbours() {
 // Edges with smaller index `largest` in the order the seeded quick sort
 // over all edges leaves them: only the ranges that hold such an edge are
 // partitioned, exactly as the full sort would partition them.
-std::vector<int> Generator::QuickSortOrderOfLargest(int count, int largest, int inLargest) const {
+inline std::vector<int> Generator::QuickSortOrderOfLargest(int count, int largest, int inLargest) const {
     std::vector<Edge> keys(static_cast<std::size_t>(count));
     for (int e = 0; e < count; ++e) {
         int lo, hi;
@@ -232,7 +232,7 @@ std::vector<int> Generator::QuickSortOrderOfLargest(int count, int largest, int 
 }
 
 // Pairs the triangles of one run of edges (equal smaller index), in order.
-void Generator::PairRun(const std::vector<SortedEdge>& run) {
+inline void Generator::PairRun(const std::vector<SortedEdge>& run) {
     const std::size_t count = run.size();
     for (std::size_t i = 0; i < count; ++i) {
         const SortedEdge& e = run[i];

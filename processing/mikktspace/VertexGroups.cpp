@@ -15,7 +15,7 @@ namespace core {
 
 // Adds triangle t, and through its two edges at the group's vertex its
 // neighbours, to group g (depth first, left neighbour first).
-void Generator::Spread(int start, int g) {
+inline void Generator::Spread(int start, int g) {
     stack_.clear();
     stack_.push_back(start);
     while (!stack_.empty()) {
