@@ -11,6 +11,7 @@
 #include "max/TriObject.h"
 #include "quorvel/MirroredFaces.h"
 #include "quorvel/sdk/Color.h"
+#include "quorvel/sdk/CurrentError.h"
 #include "quorvel/sdk/Exception.h"
 #include "quorvel/sdk/IPolyMesh.h"
 #include "quorvel/sdk/Utils.h"
@@ -102,12 +103,9 @@ void ExportRun::ExportMesh(INode* node, const ObjectState& os, IGeometry* geom) 
         ExtractMesh(node, os, geom);
     } catch (const Exception&) {
         throw;
-    } catch (const std::exception& e) {
-        throw Exception(std::string(e.what()));
-    } catch (const char* text) {
-        throw Exception(std::string(text != nullptr ? text : ""));
     } catch (...) {
-        throw Exception(std::string("Can't export mesh. Unexpected exception"));
+        const char* text = CurrentErrorUtf8();
+        throw Exception(std::string(text != nullptr ? text : "Can't export mesh. Unexpected exception"));
     }
 }
 

@@ -5,7 +5,7 @@
 #include "exporter/EnumSceneNodes.h"
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/sdk/Exception.h"
-#include "quorvel/sdk/Utils.h"
+#include "quorvel/sdk/CurrentError.h"
 
 namespace Quorvel_3dsmax_sbm_exporter {
 
@@ -27,16 +27,9 @@ ExportRun::Outcome ExportRun::ExportProc() {
     try {
         std::unique_ptr<HostHost> host = hostLookups ? std::make_unique<HostHost>(*hostLookups) : std::make_unique<HostHost>();
         outcome.written = RunSteps(*host);
-    } catch (const std::exception& e) {
-        outcome.failed = true;
-        try {
-            outcome.error = Utils::toUNICODE(e.what());
-        } catch (...) {
-            outcome.error = L"Unexpected exception";
-        }
     } catch (...) {
         outcome.failed = true;
-        outcome.error = L"Unexpected exception";
+        outcome.error = QuorvelC_SDK_106::CurrentErrorWide(L"Unexpected exception");
     }
     try {
         Notify(L"", 0);

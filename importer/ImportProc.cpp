@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ErrorBox.h"
+#include "PluginTexts.h"
 #include "Quorvel3DSMaxSBMImporter.h"
 #include "builder/AbortedByUser.h"
 #include "builder/MeshBuilder.h"
@@ -13,6 +14,7 @@
 #include "quorvel/HostString.h"
 #include "quorvel/Triangulator_Default.h"
 #include "quorvel/sbm.h"
+#include "quorvel/sdk/CurrentError.h"
 
 using namespace QuorvelC_SDK_106;
 using MeshImporterExporter_sbm::MeshImporter_SBM;
@@ -81,7 +83,7 @@ DWORD WINAPI ImportProc(LPVOID argument) {
         result = 1;
     } catch (const AbortedByUser&) {
     } catch (...) {
-        AddLine(shown, CurrentErrorText());
+        AddLine(shown, QuorvelC_SDK_106::CurrentErrorWide(kUnexpectedText));
     }
     if (!shown.empty()) ShowErrorBox(shown);
     return result;

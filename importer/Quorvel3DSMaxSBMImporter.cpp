@@ -4,6 +4,7 @@
 #include "ImportProc.h"
 #include "PluginTexts.h"
 #include "max/Interface.h"
+#include "quorvel/sdk/CurrentError.h"
 
 int Quorvel3DSMaxSBMImporter::ExtCount() { return 1; }
 const MCHAR* Quorvel3DSMaxSBMImporter::Ext(int) { return L"sbm"; }
@@ -29,7 +30,7 @@ int Quorvel3DSMaxSBMImporter::DoImport(const MCHAR* name, ImpInterface* ii, Inte
         coreInterface->ProgressStart(kImporterTitle, TRUE, ImportProc, this);
         result = 1;
     } catch (...) {
-        errorText = CurrentErrorText();
+        errorText = QuorvelC_SDK_106::CurrentErrorWide(kUnexpectedText);
     }
     try {
         coreInterface->ProgressEnd();

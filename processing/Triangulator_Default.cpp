@@ -2,7 +2,7 @@
 
 #include "processing/TriangulateFaces.h"
 #include "processing/TriangulatorOptions.h"
-#include "sdk/ErrorText.h"
+#include "quorvel/sdk/CurrentError.h"
 
 namespace QuorvelC_SDK_106 {
 

@@ -12,7 +12,7 @@
 #include "sbm/SbmFile.h"
 #include "sbm/SbmPluginInfo.h"
 #include "sbm/SectionWriter.h"
-#include "sdk/ErrorText.h"
+#include "quorvel/sdk/CurrentError.h"
 #include "sdk/FaceIndexCheck.h"
 #include "sdk/MeshChannels.h"
 #include "sdk/ProgressScope.h"

@@ -14,7 +14,7 @@
 #include "sbm/SbmFile.h"
 #include "sbm/SbmPluginInfo.h"
 #include "sbm/SectionReader.h"
-#include "sdk/ErrorText.h"
+#include "quorvel/sdk/CurrentError.h"
 #include "sdk/ProgressScope.h"
 
 namespace MeshImporterExporter_sbm {

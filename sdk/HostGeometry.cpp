@@ -7,7 +7,7 @@
 
 #include "quorvel/HostPolyMesh.h"
 #include "quorvel/HostString.h"
-#include "sdk/ErrorText.h"
+#include "quorvel/sdk/CurrentError.h"
 
 namespace QuorvelC_SDK_106 {
 

@@ -6,7 +6,7 @@
 #include "quorvel/CMIKK_TangentBasisCalculator.h"
 #include "quorvel/HostGeometry.h"
 #include "quorvel/HostPolyMesh.h"
-#include "sdk/ErrorText.h"
+#include "quorvel/sdk/CurrentError.h"
 
 namespace QuorvelC_SDK_106 {
 

@@ -21,7 +21,7 @@
 #include "exporter/dialog/DialogCallRelay.h"
 #include "exporter/dialog/MyQVCallback.h"
 #include "exporter/ExportPresets.h"
-#include "quorvel/sdk/Utils.h"
+#include "quorvel/sdk/CurrentError.h"
 
 namespace Quorvel_3dsmax_sbm_exporter {
 
@@ -282,16 +282,9 @@ void MainDlg::ExportProc(ExportRequest request) {
     try {
         result = work(request, m_pCallback.get(), [this](const std::wstring& line) { WarnFromThread(line.c_str()); });
         reportedEnd = true;  // the work ends with its own empty report
-    } catch (const std::exception& error) {
-        result.failed = true;
-        try {
-            result.error = QuorvelC_SDK_106::Utils::toUNICODE(error.what());
-        } catch (...) {
-            result.error = L"Unexpected exception";
-        }
     } catch (...) {
         result.failed = true;
-        result.error = L"Unexpected exception";
+        result.error = QuorvelC_SDK_106::CurrentErrorWide(L"Unexpected exception");
     }
     if (!reportedEnd) m_pCallback->Notify(L"", 0);
     if (result.failed) {

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 
-#include <exception>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "exporter/dialog/MainDlg.h"
 #include "max/ExpInterface.h"
 #include "max/Interface.h"
+#include "quorvel/sdk/CurrentError.h"
 #include "quorvel/sdk/Utils.h"
 
 using Quorvel_3dsmax_sbm_exporter::MainDlg;
@@ -19,29 +19,7 @@ using Quorvel_3dsmax_sbm_exporter::MainDlg;
 namespace {
 
 constexpr const char* kAboutText = "Quorvel's SBM mesh exporter for 3ds Max\nCopyright (c) T.Varno";
-
-std::wstring WideOrMarker(const char* text) {
-    try {
-        return QuorvelC_SDK_106::Utils::toUNICODE(text);
-    } catch (...) {
-        return L"Unexpected exception. Can't export the current scene";
-    }
-}
-
-// The text of the exception in flight, for DoExport's error box.
-std::wstring CurrentErrorText() {
-    try {
-        throw;
-    } catch (const char* text) {
-        return text != nullptr ? WideOrMarker(text) : std::wstring();
-    } catch (const wchar_t* text) {
-        return text != nullptr ? std::wstring(text) : std::wstring();
-    } catch (const std::exception& error) {
-        return WideOrMarker(error.what());
-    } catch (...) {
-        return L"Unexpected exception. Can't export the current scene";
-    }
-}
+constexpr const wchar_t* kUnexpectedText = L"Unexpected exception. Can't export the current scene";
 
 // The dialog's log in UTF-8; a text the strict codec refuses is stored
 // with its faults replaced rather than lost.
@@ -108,7 +86,7 @@ int Quorvel3DSMaxSBMExporter::DoExport(const MCHAR* name, ExpInterface* ei, Inte
         dlg->exec();
         result = 1;
     } catch (...) {
-        error = CurrentErrorText();
+        error = QuorvelC_SDK_106::CurrentErrorWide(kUnexpectedText);
     }
     dlg.reset();
     CoUninitialize();

@@ -17,7 +17,7 @@
 #include "processing/mikktspace/WorkerThreads.h"
 #include "quorvel/PolyMeshChannels.h"
 #include "quorvel/HostString.h"
-#include "sdk/ErrorText.h"
+#include "quorvel/sdk/CurrentError.h"
 #include "sdk/FreshMemory.h"
 #include "sdk/LittleEndian.h"
 #include "sdk/ProgressScope.h"
