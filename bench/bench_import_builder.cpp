@@ -21,7 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "builder/MeshBuilder.h"
+#include "importer/builder/MeshBuilder.h"
 #include "generate/Shapes.h"
 #include "max/CoreInterface.h"
 #include "max/ImpInterface.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "builder/MeshBuilder.h"
+#include "importer/builder/MeshBuilder.h"
 #include "max/CoreInterface.h"
 #include "max/ImpInterface.h"
 #include "max/MeshNormalSpec.h"

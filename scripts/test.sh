@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds and tests: an optimised Release build, a Debug build under
+# Builds and tests: the SDK alone (configured with every other package
+# hidden from CMake, so that a lookup the SDK does not need fails), an
+# optimised Release build, a Debug build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded code (the
 # tangent core, the export dialog and its worker, with what they link) under
 # ThreadSanitizer. Exits non-zero on any failure.
@@ -22,6 +24,16 @@ run() { # name, extra cmake arguments...
     status=1
   fi
 }
+
+# The SDK needs a C++20 compiler and CMake only.
+echo "=== sdk-alone build ==="
+hidden=()
+for package in CLI11 GTest OpenMP Python Qt6 Threads assimp benchmark nlohmann_json pybind11; do
+  hidden+=("-DCMAKE_DISABLE_FIND_PACKAGE_$package=ON")
+done
+cmake -S "$root" -B "$root/build/sdk-alone" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF \
+  -DQUORVEL_BUILD_TOOLS=OFF -DQUORVEL_BUILD_PLUGINS=OFF --no-warn-unused-cli "${hidden[@]}" >/dev/null
+cmake --build "$root/build/sdk-alone" -j "$jobs"
 
 run release -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON
 run asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON

@@ -1,10 +1,10 @@
-#include "builder/ChannelCheck.h"
+#include "ChannelCheck.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "builder/MeshText.h"
-#include "builder/ParallelFor.h"
+#include "MeshText.h"
+#include "ParallelFor.h"
 
 namespace MaxSbmImport {
 

@@ -1,11 +1,11 @@
-#include "builder/MeshBuilder.h"
+#include "importer/builder/MeshBuilder.h"
 
 #include <cstdint>
 #include <memory>
 
-#include "builder/AbortedByUser.h"
-#include "builder/ChannelCheck.h"
-#include "builder/ParallelFor.h"
+#include "importer/builder/AbortedByUser.h"
+#include "ChannelCheck.h"
+#include "ParallelFor.h"
 #include "max/ImpInterface.h"
 #include "max/Matrix3.h"
 #include "max/MeshNormalSpec.h"

@@ -1,4 +1,4 @@
-#include "builder/MeshText.h"
+#include "MeshText.h"
 
 #include "quorvel/sdk/Utils.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exporter/CornerNormal.h"
-#include "exporter/NormalTransform.h"
+#include "exporter/run/NormalTransform.h"
 #include "max/Matrix3.h"
 #include "quorvel/sdk/IPolyMesh.h"
 

@@ -3,7 +3,7 @@
 #include <omp.h>
 
 #include "ImportTestSupport.h"
-#include "builder/MeshBuilder.h"
+#include "importer/builder/MeshBuilder.h"
 #include "generate/Shapes.h"
 
 namespace importtest {

@@ -4,7 +4,7 @@
 #include <dlfcn.h>
 
 #include "ImportTestSupport.h"
-#include "importer/Quorvel3DSMaxSBMImporter.h"
+#include "importer/plugin/Quorvel3DSMaxSBMImporter.h"
 
 namespace importtest {
 namespace {

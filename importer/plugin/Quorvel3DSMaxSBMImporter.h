@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "IQuorvel3DSMaxSBMImporter.h"
+#include "importer/IQuorvel3DSMaxSBMImporter.h"
 #include "quorvel/sdk/IProgressCallback.h"
 
 // The SBM importer: the host calls DoImport, which runs ImportProc under the
