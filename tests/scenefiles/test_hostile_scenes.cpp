@@ -4,6 +4,7 @@
 #if defined(SBM_TOOL_PATH)
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,6 +65,12 @@ const Hostile kHostile[] = {
      [](const std::string& f) { Write(f + "/unending.ply", kPly + "end_heaxer\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
     {"inword.ply", "PLY header does not end",
      [](const std::string& f) { Write(f + "/inword.ply", kPly + "x end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
+    {"twice.ply", "more than one vertex element",
+     [](const std::string& f) {
+         // The reader sizes its vertices by the first vertex element only.
+         Write(f + "/twice.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nelement vertex 3\n"
+                                 "property float x\nend_header\n0\n0\n1\n2\n");
+     }},
     {"bare.ply", "declares more data than the file holds",
      [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
     {"huge.off", "OFF header declares",
@@ -105,6 +112,13 @@ const Hostile kHostile[] = {
          ASSERT_NE(at, std::string::npos);
          Write(f + "/overread.dae", dae.replace(at + 17, 1, "9"));
      }},
+    {"novertex.dae", "has an index list but no VERTEX input",
+     [](const std::string& f) {
+         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
+         const std::size_t at = dae.find("semantic=\"VERTEX\"");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/novertex.dae", dae.replace(at + 10, 0, "4"));
+     }},
     {"deep.gltf", "levels deep",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
@@ -117,6 +131,13 @@ const Hostile kHostile[] = {
          std::string text = Gltf(1, "tri.bin");
          text.replace(text.find("\"POSITION\":0},\"indices\":1"), 25, "\"POSITIOXN\":0},\"mode\":3");
          Write(f + "/strip.gltf", text);
+     }},
+    {"mode.gltf", "unknown mode 8",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"indices\":1"), 11, "\"indices\":1,\"mode\":8");
+         Write(f + "/mode.gltf", text);
      }},
     {"loop.gltf", "indexed line loop",
      [](const std::string& f) {
@@ -166,6 +187,25 @@ const Hostile kHostile[] = {
          ASSERT_NE(content, std::string::npos);
          const std::size_t at = fbx.find('"', content) + 100;
          Write(f + "/embedded.fbx", fbx.substr(0, at) + "!" + fbx.substr(at + 1));
+     }},
+    {"records.fbx", "properties reach past its end",
+     [](const std::string& f) {
+         // A binary file (version 7500: 64-bit words) whose one record
+         // declares a property length that wraps a pointer round.
+         std::string fbx = std::string("Kaydara FBX Binary  ") + '\0' + '\x1a' + '\0';
+         const auto word = [&fbx](std::uint64_t value, unsigned bytes) {
+             for (unsigned i = 0; i < bytes; ++i) fbx += static_cast<char>((value >> (8 * i)) & 0xFF);
+         };
+         word(7500, 4);
+         word(27 + 8 * 3 + 1 + 1 + 13 + 25, 8);   // the record's end
+         word(1, 8);                               // one property
+         word(0xFFFFFFFFFFFFFF00ull, 8);           // of nearly 2^64 bytes
+         word(1, 1);
+         fbx += 'A';
+         fbx += 'I';
+         word(7, 4);
+         fbx += std::string(25 + 13, '\0');
+         Write(f + "/records.fbx", fbx);
      }},
     {"zero.glb", "a device, not a regular file",
      [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/zero.glb"); }},

@@ -3,7 +3,9 @@
 // <h>) that holds anything but numbers and blanks (a vertical tab included);
 // it reads through a null pointer for a data array (<float_array>, ...)
 // without a count, and aborts on an accessor that reaches past its array; it
-// also walks nested nodes recursively.
+// also walks nested nodes recursively. A primitive (<triangles>, <polylist>,
+// ...) whose index list comes without a VERTEX input has it read the index
+// before each vertex's first, the one before the list on the first vertex.
 #include <cctype>
 #include <cstdint>
 #include <fstream>
@@ -27,6 +29,11 @@ bool IsNameChar(char c) {
 // The blanks the reader steps over between numbers; a vertical tab or a form
 // feed stops it as any other character does.
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsPrimitive(std::string_view name) {
+    return name == "triangles" || name == "polylist" || name == "polygons" || name == "lines" ||
+           name == "linestrips" || name == "trifans" || name == "tristrips";
+}
 
 bool IsDataArray(std::string_view name) { return name.size() > 6 && name.substr(name.size() - 6) == "_array"; }
 
@@ -92,6 +99,8 @@ std::string CheckColladaLists(const InputFile& file) {
     std::size_t depth = 0;
     std::map<std::string, std::uintmax_t> arrays; // id -> count
     std::vector<Accessor> accessors;
+    std::string primitive; // the primitive whose inputs and lists come now, if any
+    bool primitiveHasVertex = false;
     for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at)) {
         ++at;
         if (at >= text.size()) break;
@@ -132,6 +141,14 @@ std::string CheckColladaLists(const InputFile& file) {
                 return "the COLLADA file has an accessor without a plain count, stride or offset";
             if (source && source->size() > 1 && source->front() == '#')
                 accessors.push_back({std::string(source->substr(1)), *count, *stride, *offset});
+        }
+        if (IsPrimitive(name)) {
+            primitive = name;
+            primitiveHasVertex = false;
+        } else if (name == "input" && !primitive.empty() && Attribute(tag, "semantic") == "VERTEX") {
+            primitiveHasVertex = true;
+        } else if (name == "p" && !primitive.empty() && !primitiveHasVertex) {
+            return "the COLLADA primitive <" + primitive + "> has an index list but no VERTEX input";
         }
         if (empty) continue;
         if (++depth > 2 * kMaxNodeDepth) return "the COLLADA file nests elements more than " + std::to_string(2 * kMaxNodeDepth) + " deep";

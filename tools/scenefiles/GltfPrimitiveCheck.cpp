@@ -2,7 +2,8 @@
 // for a triangle strip or fan, in unsigned arithmetic, so a strip of too few
 // vertices asks for four billion faces; and it follows the indices of a line
 // loop without checking them against the vertices (a null or stray read), so
-// indexed line loops, which a mesh for baking never needs, are refused.
+// indexed line loops, which a mesh for baking never needs, are refused. It
+// also takes a mode outside the seven that glTF defines as one of them.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::uintmax_t kLineLoop = 2;
+constexpr std::intmax_t kLastMode = 6; // triangle fan
 
 // The fewest vertices a primitive of this mode needs for its face count not
 // to wrap (0 for modes that have no such count).
@@ -58,6 +60,10 @@ std::string CheckGltfPrimitives(const json& document) {
         for (std::size_t p = 0; p < primitives->size(); ++p) {
             const json& primitive = (*primitives)[p];
             const json* mode = Member(primitive, "mode");
+            if (mode != nullptr && mode->is_number_integer() &&
+                (mode->get<std::intmax_t>() < 0 || mode->get<std::intmax_t>() > kLastMode))
+                return "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " has the unknown mode " +
+                       mode->dump();
             if (mode == nullptr || !mode->is_number_unsigned()) continue;
             const json* indices = Member(primitive, "indices");
             if (mode->get<std::uintmax_t>() == kLineLoop && indices != nullptr)

@@ -6,8 +6,8 @@ namespace {
 
 using Check = std::string (*)(const InputFile&);
 
-constexpr Check kChecks[] = {CheckBlendFile, CheckPlyHeader,    CheckOffHeader, CheckGlbChunks,
-                             CheckGltf,      CheckColladaLists, CheckFbxContent};
+constexpr Check kChecks[] = {CheckBlendFile, CheckPlyHeader,    CheckOffHeader,  CheckGlbChunks,
+                             CheckGltf,      CheckColladaLists, CheckFbxContent, CheckFbxBinary};
 
 } // namespace
 

@@ -27,6 +27,7 @@ std::string CheckOffHeader(const InputFile& file);      // OffHeaderCheck.cpp
 std::string CheckGltf(const InputFile& file);           // GltfDocument.cpp, with its own checks
 std::string CheckGlbChunks(const InputFile& file);      // GlbChunkCheck.cpp
 std::string CheckFbxContent(const InputFile& file);     // FbxContentCheck.cpp
+std::string CheckFbxBinary(const InputFile& file);      // FbxBinaryCheck.cpp
 std::string CheckColladaLists(const InputFile& file);   // ColladaListCheck.cpp
 std::string CheckBlendFile(const InputFile& file);      // BlendFileCheck.cpp (no fault: a clearer answer)
 

@@ -1,7 +1,9 @@
 // PLY: Assimp's reader runs past a header that never ends (and crashes), and
 // spins for ever on a header whose elements have no data after it or whose
 // "end_header" is not a line's first word; its arrays are sized from the
-// header's counts.
+// header's counts, the vertices by the first vertex element and the faces by
+// the first face or triangle-strip element, so that a second one of either
+// writes past them.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -63,6 +65,7 @@ std::string CheckPlyHeader(const InputFile& file) {
     // character and a separator per value, in binary the sizes of the values
     // (a list at least its count).
     std::uintmax_t needed = 0, count = 0, perElement = 0;
+    unsigned vertexElements = 0, faceElements = 0;
     const auto closeElement = [&] {
         const std::uintmax_t each = perElement == 0 ? 1 : perElement;
         needed = count > (UINTMAX_MAX - needed) / each ? UINTMAX_MAX : needed + count * each;
@@ -81,6 +84,9 @@ std::string CheckPlyHeader(const InputFile& file) {
             count = 0;
             perElement = 0;
             if (!(words >> name >> count)) return "the PLY header has an element without a count: " + line;
+            if (name == "vertex" && ++vertexElements > 1) return "the PLY header declares more than one vertex element";
+            if ((name == "face" || name == "tristrips") && ++faceElements > 1)
+                return "the PLY header declares more than one face element (face or tristrips)";
         } else if (keyword == "property") {
             std::string type;
             words >> type;
