@@ -71,8 +71,20 @@ const Hostile kHostile[] = {
          Write(f + "/twice.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nelement vertex 3\n"
                                  "property float x\nend_header\n0\n0\n1\n2\n");
      }},
+    {"return.ply", "lone carriage return",
+     [](const std::string& f) {
+         // The reader's line reader looks for a line feed after a line that
+         // starts with a carriage return, past the end of its buffer.
+         Write(f + "/return.ply", kPly + "end_header\n\r\r0 0 0\r1 0 0\r0 1 0\r3 0 1 2");
+     }},
+    {"upper.ply", "PLY header does not end",
+     [](const std::string& f) { Write(f + "/upper.ply", "PLY" + kPly.substr(3) + "end_heaxer\n0 0 0\n"); }},
+    {"unsigned.ply", "does not begin with",
+     [](const std::string& f) { Write(f + "/unsigned.ply", "\r" + kPly + "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
     {"bare.ply", "declares more data than the file holds",
      [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
+    {"long.off", "a line of 4096 characters or more",
+     [](const std::string& f) { Write(f + "/long.off", "OFF\n3 1 0\n0 0 0" + std::string(5000, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
     {"huge.off", "OFF header declares",
      [](const std::string& f) { Write(f + "/huge.off", "OFF\n400000000 1 0\n0 0 0\n3 0 0 0\n"); }},
     {"nul.off", "OFF header declares",
@@ -119,6 +131,14 @@ const Hostile kHostile[] = {
          ASSERT_NE(at, std::string::npos);
          Write(f + "/novertex.dae", dae.replace(at + 10, 0, "4"));
      }},
+    {"skin.dae", "count fewer vertices than the skinned mesh has",
+     [](const std::string& f) {
+         // A skin whose weights cover 7 of the box's 8 corners.
+         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/box_nested_animation.dae");
+         const std::size_t at = dae.find("<vertex_weights count=\"8\"");
+         ASSERT_NE(at, std::string::npos);
+         Write(f + "/skin.dae", dae.replace(at + 23, 1, "7"));
+     }},
     {"deep.gltf", "levels deep",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
@@ -139,6 +159,15 @@ const Hostile kHostile[] = {
          text.replace(text.find("\"indices\":1"), 11, "\"indices\":1,\"mode\":8");
          Write(f + "/mode.gltf", text);
      }},
+    {"component.gltf", "unknown component type 9327",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("\"componentType\":5126"), 20, "\"componentType\":9327");
+         Write(f + "/component.gltf", text);
+     }},
+    {"scheme.gltf", "ends in \"://\"",
+     [](const std::string& f) { Write(f + "/scheme.gltf", Gltf(1, "tri.bin://")); }},
     {"loop.gltf", "indexed line loop",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
@@ -170,6 +199,12 @@ const Hostile kHostile[] = {
          Write(f + "/tri.bin", TriangleBuffer(7));
          Write(f + "/past.gltf", Gltf(1, "tri.bin"));
      }},
+    {"mtllib.obj", "ends in \"://\"",
+     [](const std::string& f) { Write(f + "/mtllib.obj", "mtllib materials://\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
+    {"triangle.txt", "no reader of scene files knows its extension",
+     [](const std::string& f) { Write(f + "/triangle.txt", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
+    {"guessed.glb", "not of the format its extension names",
+     [](const std::string& f) { Write(f + "/guessed.glb", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
     {"past.obj", "cannot read past.obj",
      [](const std::string& f) { Write(f + "/past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"); }},
     {"chunk.glb", "declares 4294837616 bytes",

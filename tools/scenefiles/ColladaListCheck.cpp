@@ -6,6 +6,12 @@
 // also walks nested nodes recursively. A primitive (<triangles>, <polylist>,
 // ...) whose index list comes without a VERTEX input has it read the index
 // before each vertex's first, the one before the list on the first vertex.
+// A skin's vertex weights (<vertex_weights>, its <vcount> and <v> lists) are
+// indexed without checks: by every position of the skinned mesh, by each
+// pair's joint and weight; so every position must have its count, the
+// counts must be in the list of pairs, and every pair must name a joint and
+// a weight its sources hold.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <fstream>
@@ -89,6 +95,57 @@ struct Accessor {
     std::uintmax_t count, stride, offset;
 };
 
+// The numbers of an index list's text (each at most 2^32 - 1: a larger one
+// fails every check below as that one does), half as large as the text at most.
+std::vector<std::uint32_t> Numbers(const std::string& text, std::size_t from) {
+    std::vector<std::uint32_t> numbers;
+    std::size_t c = from;
+    for (;;) {
+        while (c < text.size() && IsBlank(text[c])) ++c;
+        if (c >= text.size() || !std::isdigit(static_cast<unsigned char>(text[c]))) break;
+        std::uint64_t value = 0;
+        for (; c < text.size() && std::isdigit(static_cast<unsigned char>(text[c])); ++c)
+            value = std::min<std::uint64_t>(value * 10 + std::uint64_t(text[c] - '0'), UINT32_MAX);
+        numbers.push_back(static_cast<std::uint32_t>(value));
+    }
+    return numbers;
+}
+
+// One skin's vertex weights as the file gives them.
+struct Skin {
+    std::string mesh;    // the skinned geometry's id
+    std::optional<std::uintmax_t> count; // <vertex_weights count>
+    std::string joints, weights;         // the sources of the JOINT and WEIGHT inputs
+    std::uintmax_t jointOffset = 0, weightOffset = 1;
+    std::vector<std::uint32_t> counts, pairs; // <vcount> and <v>
+};
+
+// "" or the reason a skin's weights would be read past their lists.
+std::string CheckSkin(const Skin& skin, const std::map<std::string, std::uintmax_t>& sourceCounts,
+                      const std::map<std::string, std::string>& positionSources) {
+    constexpr const char* kRefused = "a COLLADA skin's vertex weights ";
+    if (!skin.count) return std::string(kRefused) + "have no plain count";
+    const auto count = [&](const std::string& source) -> std::optional<std::uintmax_t> {
+        const auto at = sourceCounts.find(source);
+        return at == sourceCounts.end() ? std::nullopt : std::optional<std::uintmax_t>(at->second);
+    };
+    if (const auto positions = positionSources.find(skin.mesh); positions != positionSources.end())
+        if (const auto vertices = count(positions->second); vertices && *skin.count < *vertices)
+            return std::string(kRefused) + "count fewer vertices than the skinned mesh has";
+    if (skin.jointOffset != 0 || skin.weightOffset != 1) return ""; // the reader refuses other layouts
+    if (skin.counts.size() < *skin.count) return std::string(kRefused) + "have fewer counts than vertices";
+    std::uintmax_t pairs = 0;
+    for (std::size_t v = 0; v < *skin.count; ++v) pairs = skin.counts[v] > UINTMAX_MAX - pairs ? UINTMAX_MAX : pairs + skin.counts[v];
+    if (pairs > skin.pairs.size() / 2) return std::string(kRefused) + "count more pairs than their list holds";
+    const auto joints = count(skin.joints), weights = count(skin.weights);
+    for (std::uintmax_t p = 0; p < pairs; ++p) {
+        if (!joints || skin.pairs[2 * p] >= *joints) return std::string(kRefused) + "name a joint their source does not hold";
+        if (!weights || skin.pairs[2 * p + 1] >= *weights)
+            return std::string(kRefused) + "name a weight their source does not hold";
+    }
+    return "";
+}
+
 } // namespace
 
 std::string CheckColladaLists(const InputFile& file) {
@@ -101,6 +158,17 @@ std::string CheckColladaLists(const InputFile& file) {
     std::vector<Accessor> accessors;
     std::string primitive; // the primitive whose inputs and lists come now, if any
     bool primitiveHasVertex = false;
+    // What the skin check needs: each <source>'s element count (by its
+    // accessor), each geometry's position source, and the skins.
+    std::map<std::string, std::uintmax_t> sourceCounts;
+    std::map<std::string, std::string> positionSources; // geometry id -> source id
+    std::string currentSource, geometry;
+    bool inVertices = false, inWeights = false;
+    std::vector<Skin> skins;
+    const auto local = [](std::optional<std::string_view> reference) {
+        return reference && reference->size() > 1 && reference->front() == '#' ? std::string(reference->substr(1))
+                                                                                 : std::string();
+    };
     for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at)) {
         ++at;
         if (at >= text.size()) break;
@@ -117,6 +185,8 @@ std::string CheckColladaLists(const InputFile& file) {
         if (text[at] == '?' || text[at] == '!') continue; // declarations
         if (text[at] == '/') {
             if (depth > 0) --depth;
+            if (text.compare(at + 1, 8, "vertices") == 0) inVertices = false;
+            if (text.compare(at + 1, 14, "vertex_weights") == 0) inWeights = false;
             continue;
         }
         std::size_t end = at;
@@ -141,7 +211,36 @@ std::string CheckColladaLists(const InputFile& file) {
                 return "the COLLADA file has an accessor without a plain count, stride or offset";
             if (source && source->size() > 1 && source->front() == '#')
                 accessors.push_back({std::string(source->substr(1)), *count, *stride, *offset});
+            if (!currentSource.empty()) sourceCounts[currentSource] = *count;
         }
+        if (name == "source") {
+            currentSource = Attribute(tag, "id").value_or("");
+        } else if (name == "geometry") {
+            geometry = Attribute(tag, "id").value_or("");
+        } else if (name == "vertices") {
+            inVertices = !empty;
+        } else if (name == "skin") {
+            skins.push_back({local(Attribute(tag, "source")), std::nullopt, "", "", 0, 1, {}, {}});
+            inWeights = false;
+        } else if (name == "vertex_weights" && !skins.empty()) {
+            skins.back().count = Number(Attribute(tag, "count"));
+            inWeights = !empty;
+        } else if (name == "input" && inVertices && Attribute(tag, "semantic") == "POSITION") {
+            positionSources[geometry] = local(Attribute(tag, "source"));
+        } else if (name == "input" && inWeights) {
+            const auto semantic = Attribute(tag, "semantic");
+            const std::uintmax_t offset = NumberOr(tag, "offset", 0).value_or(UINTMAX_MAX);
+            if (semantic == "JOINT") {
+                skins.back().joints = local(Attribute(tag, "source"));
+                skins.back().jointOffset = offset;
+            } else if (semantic == "WEIGHT") {
+                skins.back().weights = local(Attribute(tag, "source"));
+                skins.back().weightOffset = offset;
+            }
+        } else if (inWeights && (name == "vcount" || name == "v") && !empty) {
+            (name == "vcount" ? skins.back().counts : skins.back().pairs) = Numbers(text, close + 1);
+        }
+        if (name == "mesh" || IsPrimitive(name)) inVertices = false;
         if (IsPrimitive(name)) {
             primitive = name;
             primitiveHasVertex = false;
@@ -157,6 +256,8 @@ std::string CheckColladaLists(const InputFile& file) {
             if (!std::isdigit(static_cast<unsigned char>(text[c])) && !IsBlank(text[c]))
                 return "the COLLADA index list <" + std::string(name) + "> holds something other than numbers";
     }
+    for (const Skin& skin : skins)
+        if (std::string reason = CheckSkin(skin, sourceCounts, positionSources); !reason.empty()) return reason;
     // An accessor reads count elements of stride values from offset on.
     for (const Accessor& a : accessors) {
         const auto array = arrays.find(a.source);

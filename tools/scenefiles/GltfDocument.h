@@ -12,6 +12,7 @@ namespace scenefiles {
 // first chunk), each "" or the reason the file is refused.
 std::string CheckGltfNodes(const nlohmann::json& document);      // GltfNodeCheck.cpp
 std::string CheckGltfPrimitives(const nlohmann::json& document); // GltfPrimitiveCheck.cpp
+std::string CheckGltfAccessors(const nlohmann::json& document);  // GltfAccessorCheck.cpp
 std::string CheckGltfBuffers(const nlohmann::json& document);    // GltfBufferCheck.cpp
 
 } // namespace scenefiles

@@ -6,10 +6,15 @@ namespace {
 
 using Check = std::string (*)(const InputFile&);
 
-constexpr Check kChecks[] = {CheckBlendFile, CheckPlyHeader,    CheckOffHeader,  CheckGlbChunks,
-                             CheckGltf,      CheckColladaLists, CheckFbxContent, CheckFbxBinary};
+constexpr Check kChecks[] = {CheckBlendFile,    CheckPlyHeader,  CheckOffHeader, CheckGlbChunks,    CheckGltf,
+                             CheckColladaLists, CheckFbxContent, CheckFbxBinary, CheckObjReferences};
 
 } // namespace
+
+bool IsOpenableName(std::string_view name) {
+    constexpr std::string_view kScheme = "://";
+    return name.size() < kScheme.size() || name.substr(name.size() - kScheme.size()) != kScheme;
+}
 
 std::string CheckBeforeReading(const InputFile& file) {
     for (Check check : kChecks)

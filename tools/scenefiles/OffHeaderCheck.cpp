@@ -1,7 +1,10 @@
 // OFF: Assimp's reader sizes its arrays from the counts of the header before
-// it reads a vertex, so a few bytes can ask for billions of them.
+// it reads a vertex, so a few bytes can ask for billions of them; and it
+// copies each line into a buffer of 4096 characters with its terminating NUL
+// after them, one past the buffer for a line as long as that.
 #include <cctype>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "InputChecks.h"
@@ -16,6 +19,26 @@ bool IsOffKeyword(std::string_view word) {
                              word.front() == '4'))
         word.remove_prefix(1);
     return word == "OFF";
+}
+
+constexpr std::uintmax_t kLineBuffer = 4096;
+
+// Whether every line of the file, as the reader splits them (at CR, LF, NUL
+// and form feed), is shorter than its line buffer.
+bool LinesFit(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string block(1 << 16, '\0');
+    std::uintmax_t line = 0;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = block[i];
+            line = c == '\r' || c == '\n' || c == '\0' || c == '\f' ? 0 : line + 1;
+            if (line >= kLineBuffer) return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -40,6 +63,8 @@ std::string CheckOffHeader(const InputFile& file) {
     };
     const std::string_view keyword = word();
     if (!IsOffKeyword(keyword) && file.extension != "off") return "";
+    if (!LinesFit(file.path))
+        return "the OFF file has a line of " + std::to_string(kLineBuffer) + " characters or more, longer than its reader takes";
     // The reader takes a count's leading digits and stops at anything else
     // (a NUL byte included), so that is what a count is here too.
     const auto digits = [](std::string_view w) {

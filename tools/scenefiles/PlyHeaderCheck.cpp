@@ -3,8 +3,13 @@
 // "end_header" is not a line's first word; its arrays are sized from the
 // header's counts, the vertices by the first vertex element and the faces by
 // the first face or triangle-strip element, so that a second one of either
-// writes past them.
+// writes past them. Its line reader, on a line that starts with a NUL, a
+// form feed or a carriage return, looks for the next line feed without
+// bound: in the header, and in the whole of a text file, those may stand
+// only as the carriage return of a CR LF pair (and no such pair may straddle
+// the reader's 1 MiB blocks).
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -48,14 +53,61 @@ std::size_t EndOfHeader(std::string_view head) {
     return std::string_view::npos;
 }
 
+bool IsPlySignature(std::string_view head) {
+    if (head.size() < 3) return false;
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    return lower(head[0]) == 'p' && lower(head[1]) == 'l' && lower(head[2]) == 'y';
+}
+
+constexpr std::uintmax_t kReaderBlock = 1 << 20;
+
+// Whether bytes at file offset `offset` on hold only line ends the reader
+// steps over safely.
+bool LineEndsAreSafe(std::string_view bytes, std::uintmax_t offset) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\0' || c == '\f') return false;
+        if (c != '\r') continue;
+        if ((offset + i + 1) % kReaderBlock == 0) return false;
+        if (i + 1 < bytes.size() && bytes[i + 1] != '\n') return false;
+    }
+    return true;
+}
+
+// The same over the file from `from` on, read in blocks; a carriage return
+// at the end of one block is judged with the first byte of the next.
+bool FileLineEndsAreSafe(const std::string& path, std::uintmax_t from) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::string block(1 << 16, '\0');
+    std::uintmax_t offset = from;
+    bool pendingReturn = false;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        if (pendingReturn && block[0] != '\n') return false;
+        const std::string_view bytes(block.data(), got);
+        pendingReturn = bytes.back() == '\r';
+        if (!LineEndsAreSafe(pendingReturn ? bytes.substr(0, got - 1) : bytes, offset)) return false;
+        if (pendingReturn && (offset + got) % kReaderBlock == 0) return false;
+        offset += got;
+    }
+    return !pendingReturn;
+}
+
 } // namespace
 
 std::string CheckPlyHeader(const InputFile& file) {
-    if (file.head.substr(0, 3) != "ply") return "";
+    if (file.extension != "ply" && !IsPlySignature(file.head)) return "";
+    if (!IsPlySignature(file.head)) return "the PLY file does not begin with \"ply\"";
     const std::size_t end = EndOfHeader(file.head);
     if (end == std::string_view::npos) return "the PLY header does not end (no end_header in its first 64 KiB)";
     const std::size_t eol = file.head.find('\n', end);
     const std::uintmax_t dataStart = eol == std::string_view::npos ? file.head.size() : eol + 1;
+    constexpr const char* kLineEnds =
+        "the PLY file holds a NUL, a form feed or a lone carriage return where its reader reads lines";
+    if (!LineEndsAreSafe(file.head.substr(0, static_cast<std::size_t>(dataStart)), 0)) return kLineEnds;
     const std::uintmax_t data = file.size > dataStart ? file.size - dataStart : 0;
 
     std::istringstream lines{std::string(file.head.substr(0, end))};
@@ -98,6 +150,7 @@ std::string CheckPlyHeader(const InputFile& file) {
     closeElement();
     if (needed > data)
         return "the PLY header declares more data than the file holds (" + std::to_string(data) + " bytes after the header)";
+    if (!binary && !FileLineEndsAreSafe(file.path, dataStart)) return kLineEnds;
     return "";
 }
 

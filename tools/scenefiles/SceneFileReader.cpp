@@ -11,9 +11,13 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <sstream>
+#include <vector>
 
 #include <assimp/ProgressHandler.hpp>
 #include <assimp/commonMetaData.h>
+#include <assimp/BaseImporter.h>
+#include <assimp/importerdesc.h>
 #include <assimp/postprocess.h>
 
 #include "CheckedIOSystem.h"
@@ -113,6 +117,37 @@ void EncodeColors(aiScene& scene) {
     }
 }
 
+// Assimp picks the reader of a file by the end of its name (without regard
+// to case, extensions with dots whole); where no reader claims the name, or
+// none of several takes the file's content, it tries every reader it has on
+// the content, readers none of the checks here prepare for. The reason such
+// a file is refused, or "" when one reader of its extension takes it.
+std::string ReaderOfTheExtension(const Assimp::Importer& importer, const std::string& path, Assimp::IOSystem* files) {
+    std::string name = std::filesystem::path(path).filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<std::size_t> claiming;
+    for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
+        const aiImporterDesc* info = importer.GetImporterInfo(i);
+        if (info == nullptr || info->mFileExtensions == nullptr) continue;
+        std::istringstream extensions(info->mFileExtensions);
+        for (std::string extension; extensions >> extension;) {
+            for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string ending = "." + extension;
+            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+                claiming.push_back(i);
+                break;
+            }
+        }
+    }
+    if (claiming.empty()) return "no reader of scene files knows its extension";
+    if (claiming.size() == 1) return "";
+    for (std::size_t i : claiming) {
+        const Assimp::BaseImporter* reader = importer.GetImporter(i);
+        if (reader != nullptr && reader->CanRead(path, files, true)) return "";
+    }
+    return "its content is not of the format its extension names";
+}
+
 } // namespace
 
 SceneFileReader::SceneFileReader() = default;
@@ -148,6 +183,7 @@ std::string SceneFileReader::Read(const std::string& path, IProgressCallback* pr
     std::string folder = std::filesystem::path(path).parent_path().string();
     auto* files = new CheckedIOSystem(folder.empty() ? "." : folder, path);
     importer.SetIOHandler(files); // the importer owns it
+    if (std::string refused = ReaderOfTheExtension(importer, path, files); !refused.empty()) return cannot + refused;
     // Files with bones but no meshes would otherwise get made-up meshes.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     // One node per file node: no helper nodes for pivots.
