@@ -85,6 +85,11 @@ const Hostile kHostile[] = {
      [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
     {"long.off", "a line of 4096 characters or more",
      [](const std::string& f) { Write(f + "/long.off", "OFF\n3 1 0\n0 0 0" + std::string(5000, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
+    {"uncounted.off", "without a corner count of 1 to 9",
+     [](const std::string& f) {
+         // Two face lines the reader passes over for a file of one face.
+         Write(f + "/uncounted.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n0 1 2\n12 0 1 2\n3 0 1 2\n");
+     }},
     {"huge.off", "OFF header declares",
      [](const std::string& f) { Write(f + "/huge.off", "OFF\n400000000 1 0\n0 0 0\n3 0 0 0\n"); }},
     {"nul.off", "OFF header declares",
@@ -168,6 +173,14 @@ const Hostile kHostile[] = {
      }},
     {"scheme.gltf", "ends in \"://\"",
      [](const std::string& f) { Write(f + "/scheme.gltf", Gltf(1, "tri.bin://")); }},
+    {"skin.gltf", "no inverse bind matrices",
+     [](const std::string& f) {
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("{\"mesh\":0}"), 10, "{\"mesh\":0,\"skin\":0}");
+         text.insert(text.size() - 1, ",\"skins\":[{\"joints\":[0]}]");
+         Write(f + "/skin.gltf", text);
+     }},
     {"loop.gltf", "indexed line loop",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));
@@ -201,6 +214,11 @@ const Hostile kHostile[] = {
      }},
     {"mtllib.obj", "ends in \"://\"",
      [](const std::string& f) { Write(f + "/mtllib.obj", "mtllib materials://\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
+    {"line.obj", "a line (l) of fewer than two vertices",
+     [](const std::string& f) {
+         // "ls" is a line for the reader, of the one vertex 1.
+         Write(f + "/line.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nls 1\nl 1 2 3\nf 1 2 3\n");
+     }},
     {"triangle.txt", "no reader of scene files knows its extension",
      [](const std::string& f) { Write(f + "/triangle.txt", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
     {"guessed.glb", "not of the format its extension names",

@@ -47,7 +47,7 @@ std::string CheckGltf(const InputFile& file) {
     if (document.is_discarded()) return "the glTF file's JSON does not parse";
     if (!document.is_object()) return "";
     using DocumentCheck = std::string (*)(const nlohmann::json&);
-    for (DocumentCheck check : {CheckGltfNodes, CheckGltfPrimitives, CheckGltfAccessors, CheckGltfBuffers})
+    for (DocumentCheck check : {CheckGltfNodes, CheckGltfPrimitives, CheckGltfAccessors, CheckGltfSkins, CheckGltfBuffers})
         if (std::string reason = check(document); !reason.empty()) return reason;
     return "";
 }

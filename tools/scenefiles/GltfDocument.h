@@ -13,6 +13,7 @@ namespace scenefiles {
 std::string CheckGltfNodes(const nlohmann::json& document);      // GltfNodeCheck.cpp
 std::string CheckGltfPrimitives(const nlohmann::json& document); // GltfPrimitiveCheck.cpp
 std::string CheckGltfAccessors(const nlohmann::json& document);  // GltfAccessorCheck.cpp
+std::string CheckGltfSkins(const nlohmann::json& document);      // GltfSkinCheck.cpp
 std::string CheckGltfBuffers(const nlohmann::json& document);    // GltfBufferCheck.cpp
 
 } // namespace scenefiles

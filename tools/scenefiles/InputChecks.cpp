@@ -7,7 +7,7 @@ namespace {
 using Check = std::string (*)(const InputFile&);
 
 constexpr Check kChecks[] = {CheckBlendFile,    CheckPlyHeader,  CheckOffHeader, CheckGlbChunks,    CheckGltf,
-                             CheckColladaLists, CheckFbxContent, CheckFbxBinary, CheckObjReferences};
+                             CheckColladaLists, CheckFbxContent, CheckFbxBinary, CheckObjStatements};
 
 } // namespace
 

@@ -29,7 +29,7 @@ std::string CheckGlbChunks(const InputFile& file);      // GlbChunkCheck.cpp
 std::string CheckFbxContent(const InputFile& file);     // FbxContentCheck.cpp
 std::string CheckFbxBinary(const InputFile& file);      // FbxBinaryCheck.cpp
 std::string CheckColladaLists(const InputFile& file);   // ColladaListCheck.cpp
-std::string CheckObjReferences(const InputFile& file);  // ObjReferenceCheck.cpp
+std::string CheckObjStatements(const InputFile& file);  // ObjStatementCheck.cpp
 std::string CheckBlendFile(const InputFile& file);      // BlendFileCheck.cpp (no fault: a clearer answer)
 
 // Whether Assimp can open a file a scene names: before it asks the checked

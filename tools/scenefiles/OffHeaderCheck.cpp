@@ -1,10 +1,15 @@
 // OFF: Assimp's reader sizes its arrays from the counts of the header before
 // it reads a vertex, so a few bytes can ask for billions of them; and it
 // copies each line into a buffer of 4096 characters with its terminating NUL
-// after them, one past the buffer for a line as long as that.
+// after them, one past the buffer for a line as long as that. In its face
+// lines it passes over a line whose corner count is 0 or more than 9 and
+// takes it off the face count, which wraps round below zero when such lines
+// outnumber the faces, and the faces are then read far past their array.
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 #include <string>
 
 #include "InputChecks.h"
@@ -39,6 +44,50 @@ bool LinesFit(const std::string& path) {
         }
     }
     return true;
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\f'; }
+
+// The reader's lines from `data` on: each up to a line end, the run of line
+// ends after it stepped over; a NUL ends the text.
+class ReaderLines {
+public:
+    explicit ReaderLines(std::string_view data) : data(data) {}
+    bool Next(std::string_view& line) {
+        if (at >= data.size() || data[at] == '\0') return false;
+        const std::size_t start = at;
+        while (at < data.size() && !IsLineEnd(data[at])) ++at;
+        line = data.substr(start, at - start);
+        while (at < data.size() && IsLineEnd(data[at]) && data[at] != '\0') ++at;
+        return true;
+    }
+
+private:
+    std::string_view data;
+    std::size_t at = 0;
+};
+
+// Whether the face lines that follow `vertices` vertex lines hold as many
+// passed-over lines as there are faces, or more.
+bool FaceCountWraps(std::string_view data, std::uintmax_t vertices, std::uintmax_t faces) {
+    ReaderLines lines(data);
+    std::string_view line;
+    for (std::uintmax_t v = 0; v < vertices; ++v)
+        if (!lines.Next(line)) return false;
+    std::uintmax_t read = 0, passedOver = 0;
+    while (read < faces && lines.Next(line)) {
+        std::size_t c = 0;
+        while (c < line.size() && (line[c] == ' ' || line[c] == '\t')) ++c;
+        std::uint32_t corners = 0; // as the reader's number parser: 32 bits, wrapping
+        for (; c < line.size() && line[c] >= '0' && line[c] <= '9'; ++c)
+            corners = corners * 10u + std::uint32_t(line[c] - '0');
+        if (corners == 0 || corners > 9) {
+            if (++passedOver >= faces) return true;
+            continue;
+        }
+        ++read;
+    }
+    return false;
 }
 
 } // namespace
@@ -85,6 +134,20 @@ std::string CheckOffHeader(const InputFile& file) {
     if (total > file.size / 2)
         return "the OFF header declares " + std::string(first) + " vertices and " + std::string(second) +
                " faces, more than the file's " + std::to_string(file.size) + " bytes can hold";
+    // The vertex lines start after the edge count, past blanks and comments.
+    word();
+    skipSpace();
+    const std::size_t dataStart = file.head.size() - rest.size();
+    std::ifstream in(file.path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(dataStart));
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto number = [](std::string_view digitsOnly) {
+        std::uintmax_t value = 0;
+        for (char c : digitsOnly) value = value * 10 + std::uintmax_t(c - '0');
+        return value;
+    };
+    if (FaceCountWraps(data, number(first), number(second)))
+        return "the OFF file has at least as many face lines without a corner count of 1 to 9 as it declares faces";
     return "";
 }
 

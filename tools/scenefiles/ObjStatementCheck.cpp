@@ -1,6 +1,9 @@
 // OBJ: the material library a file names (`mtllib NAME`) is opened through
 // Assimp's path clean-up, which runs past the end of a name that ends in
-// "://" (a heap overflow).
+// "://" (a heap overflow); and a line (`l`) of fewer than two vertices takes
+// a vertex its reader did not make room for, so that the next line writes
+// past the vertices.
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -18,7 +21,7 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0' || c == '\f'
 
 } // namespace
 
-std::string CheckObjReferences(const InputFile& file) {
+std::string CheckObjStatements(const InputFile& file) {
     if (file.extension != "obj") return "";
     std::ifstream in(file.path, std::ios::binary);
     constexpr std::string_view kKeyword = "mtllib";
@@ -35,6 +38,21 @@ std::string CheckObjReferences(const InputFile& file) {
                 std::string_view name = part.substr(kKeyword.size());
                 while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
                 if (!IsOpenableName(name)) return "the OBJ file names a material library that ends in \"://\"";
+            }
+            // The reader takes every statement whose first letter is 'l' for a
+            // line, its first word for the keyword and the words after it
+            // that start as numbers do for its vertices.
+            if (!part.empty() && part[0] == 'l') {
+                unsigned vertices = 0;
+                std::size_t c = 0;
+                while (c < part.size() && !IsBlank(part[c])) ++c;
+                while (c < part.size() && vertices < 2) {
+                    while (c < part.size() && IsBlank(part[c])) ++c;
+                    if (c < part.size() && (std::isdigit(static_cast<unsigned char>(part[c])) || part[c] == '-' || part[c] == '+'))
+                        ++vertices;
+                    while (c < part.size() && !IsBlank(part[c])) ++c;
+                }
+                if (vertices < 2) return "the OBJ file has a line (l) of fewer than two vertices";
             }
             start = end + 1;
         }
