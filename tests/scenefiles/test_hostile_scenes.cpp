@@ -219,6 +219,13 @@ const Hostile kHostile[] = {
          // "ls" is a line for the reader, of the one vertex 1.
          Write(f + "/line.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nls 1\nl 1 2 3\nf 1 2 3\n");
      }},
+    {"material.obj", "before its first newmtl",
+     [](const std::string& f) {
+         // An anisotropy statement before any material: the reader writes it
+         // through a null material.
+         Write(f + "/material.mtl", "a 1\nnewmtl red\nKd 1 0 0\n");
+         Write(f + "/material.obj", "mtllib material.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+     }},
     {"triangle.txt", "no reader of scene files knows its extension",
      [](const std::string& f) { Write(f + "/triangle.txt", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
     {"guessed.glb", "not of the format its extension names",
