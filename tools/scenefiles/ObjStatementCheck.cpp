@@ -2,9 +2,9 @@
 // Assimp's path clean-up, which runs past the end of a name that ends in
 // "://" (a heap overflow); and a line (`l`) of fewer than two vertices takes
 // a vertex its reader did not make room for, so that the next line writes
-// past the vertices. The material reader, on an anisotropy statement (any
-// that starts with 'a') before the library's first `newmtl`, writes through
-// a null material.
+// past the vertices. The material reader applies what comes before the
+// library's first `newmtl` to no material: several statements (anisotropy,
+// textures) write through a null pointer, so only comments may come first.
 #include <sys/stat.h>
 
 #include <cctype>
@@ -40,7 +40,7 @@ std::string CheckMaterialLibrary(const std::filesystem::path& path) {
             std::string_view part = std::string_view(line).substr(start, end - start);
             while (!part.empty() && IsBlank(part.front())) part.remove_prefix(1);
             if (part.substr(0, 6) == "newmtl") return "";
-            if (!part.empty() && part[0] == 'a')
+            if (!part.empty() && part[0] != '#')
                 return "the material library " + path.filename().string() +
                        " has a statement before its first newmtl that its reader cannot take";
             start = end + 1;
