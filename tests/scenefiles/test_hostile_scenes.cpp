@@ -181,6 +181,15 @@ const Hostile kHostile[] = {
          text.insert(text.size() - 1, ",\"skins\":[{\"joints\":[0]}]");
          Write(f + "/skin.gltf", text);
      }},
+    {"offset.gltf", "reaches past the end of its buffer",
+     [](const std::string& f) {
+         // The reader checks the positions' extent without their offset into
+         // the view, and copies 12 bytes past the 44-byte buffer.
+         Write(f + "/tri.bin", TriangleBuffer(2));
+         std::string text = Gltf(1, "tri.bin");
+         text.replace(text.find("{\"bufferView\":0,"), 16, "{\"bufferView\":0,\"byteOffset\":12,");
+         Write(f + "/offset.gltf", text);
+     }},
     {"loop.gltf", "indexed line loop",
      [](const std::string& f) {
          Write(f + "/tri.bin", TriangleBuffer(2));

@@ -47,10 +47,30 @@ const json* Member(const json& object, const char* name) {
     return at == object.end() ? nullptr : &*at;
 }
 
+// "" or the reason a mode is refused: one outside the seven glTF defines.
+std::string CheckMode(const json* mode, const std::string& where) {
+    if (mode != nullptr && mode->is_number_integer() &&
+        (mode->get<std::intmax_t>() < 0 || mode->get<std::intmax_t>() > kLastMode))
+        return where + " has the unknown mode " + mode->dump();
+    return "";
+}
+
 } // namespace
 
 std::string CheckGltfPrimitives(const json& document) {
     const json* meshes = Member(document, "meshes");
+    if (meshes != nullptr && meshes->is_object()) { // version 1 names its meshes
+        for (const auto& [name, mesh] : meshes->items()) {
+            const json* primitives = Member(mesh, "primitives");
+            if (primitives == nullptr || !primitives->is_array()) continue;
+            for (std::size_t p = 0; p < primitives->size(); ++p)
+                if (std::string reason = CheckMode(Member((*primitives)[p], "mode"),
+                                                   "glTF mesh \"" + name + "\" primitive " + std::to_string(p));
+                    !reason.empty())
+                    return reason;
+        }
+        return "";
+    }
     if (meshes == nullptr || !meshes->is_array()) return "";
     const json* accessors = Member(document, "accessors");
     static const json kNone = json::array();
@@ -60,10 +80,9 @@ std::string CheckGltfPrimitives(const json& document) {
         for (std::size_t p = 0; p < primitives->size(); ++p) {
             const json& primitive = (*primitives)[p];
             const json* mode = Member(primitive, "mode");
-            if (mode != nullptr && mode->is_number_integer() &&
-                (mode->get<std::intmax_t>() < 0 || mode->get<std::intmax_t>() > kLastMode))
-                return "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " has the unknown mode " +
-                       mode->dump();
+            if (std::string reason = CheckMode(mode, "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p));
+                !reason.empty())
+                return reason;
             if (mode == nullptr || !mode->is_number_unsigned()) continue;
             const json* indices = Member(primitive, "indices");
             if (mode->get<std::uintmax_t>() == kLineLoop && indices != nullptr)
