@@ -64,17 +64,17 @@ void FillMap(FuzzedDataProvider& in, Mesh& mesh, int channel) {
 
 void FillNormals(FuzzedDataProvider& in, Mesh& mesh) {
     mesh.SpecifyNormals();
-    MeshNormalSpec& spec = *mesh.GetSpecifiedNormals();
+    MeshNormalSpec& explicitNormals = *mesh.GetSpecifiedNormals();
     const int normals = AnyCount(in);
-    spec.SetNumNormals(normals);
+    explicitNormals.SetNumNormals(normals);
     for (int i = 0; i < normals; ++i)
-        spec.Normal(i) = AnyPoint(in);
+        explicitNormals.Normal(i) = AnyPoint(in);
     const int faces = in.ConsumeBool() ? mesh.numFaces : in.ConsumeIntegralInRange<int>(0, mesh.numFaces + 2);
-    spec.SetNumFaces(faces);
+    explicitNormals.SetNumFaces(faces);
     for (int f = 0; f < faces; ++f)
         for (int k = 0; k < 3; ++k)
-            if (in.ConsumeBool()) spec.SetNormalIndex(f, k, static_cast<int>(AnyIndex(in, normals)));
-    if (in.ConsumeBool()) spec.MakeNormalsExplicit(false, nullptr, in.ConsumeBool());
+            if (in.ConsumeBool()) explicitNormals.SetNormalIndex(f, k, static_cast<int>(AnyIndex(in, normals)));
+    if (in.ConsumeBool()) explicitNormals.MakeNormalsExplicit(false, nullptr, in.ConsumeBool());
 }
 
 ObjectWrapper AnyCage(FuzzedDataProvider& in, const Mesh& mesh) {

@@ -28,7 +28,8 @@ constexpr std::uint32_t kFirst64BitVersion = 7500;
 // Little-endian words read at any offset of the file, through a window.
 class FileWords {
 public:
-    FileWords(const std::string& path, std::uint64_t size) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), size(size) {}
+    FileWords(const std::string& path, std::uint64_t size)
+        : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), size(size) {}
     ~FileWords() {
         if (fd >= 0) ::close(fd);
     }
@@ -107,8 +108,7 @@ private:
             const std::uint64_t nestedEnd = *endOffset - sentinel;
             while (cursor < nestedEnd) {
                 bool ignored = false; // nested null records are stepped over word by word
-                if (std::string reason = Record(cursor, nestedEnd, depth + 1, ignored); !reason.empty())
-                    return reason;
+                if (std::string reason = Record(cursor, nestedEnd, depth + 1, ignored); !reason.empty()) return reason;
             }
             cursor += sentinel;
         }
@@ -121,12 +121,20 @@ private:
         if (!type) return "has a record whose properties reach past its end";
         std::uint64_t valueBytes = 0;
         switch (static_cast<char>(*type)) {
-        case 'C': valueBytes = 1; break;
-        case 'Y': valueBytes = 2; break;
+        case 'C':
+            valueBytes = 1;
+            break;
+        case 'Y':
+            valueBytes = 2;
+            break;
         case 'I':
-        case 'F': valueBytes = 4; break;
+        case 'F':
+            valueBytes = 4;
+            break;
         case 'D':
-        case 'L': valueBytes = 8; break;
+        case 'L':
+            valueBytes = 8;
+            break;
         case 'R':
         case 'S': {
             const auto length = Take(cursor, end, 4);
@@ -134,7 +142,9 @@ private:
             valueBytes = *length;
             break;
         }
-        case 'b': cursor = end; return "";
+        case 'b':
+            cursor = end;
+            return "";
         case 'f':
         case 'i':
         case 'd':
@@ -152,7 +162,8 @@ private:
             valueBytes = *stored;
             break;
         }
-        default: return "has a property of an unknown type";
+        default:
+            return "has a property of an unknown type";
         }
         if (valueBytes > end - cursor) return "has a record whose properties reach past its end";
         cursor += valueBytes;

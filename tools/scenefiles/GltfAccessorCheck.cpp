@@ -30,30 +30,16 @@ bool IsComponentType(const json& value) {
     }
 }
 
-const json* Member(const json& object, const char* name) {
-    if (!object.is_object()) return nullptr;
-    const auto at = object.find(name);
-    return at == object.end() ? nullptr : &*at;
-}
-
-std::uintmax_t Unsigned(const json& object, const char* name) {
-    const json* value = Member(object, name);
-    return value != nullptr && value->is_number_unsigned() ? value->get<std::uintmax_t>() : 0;
-}
-
-const json* Element(const json* list, const json* index) {
-    if (list == nullptr || !list->is_array() || index == nullptr || !index->is_number_unsigned()) return nullptr;
-    const std::uintmax_t at = index->get<std::uintmax_t>();
-    return at < list->size() ? &(*list)[at] : nullptr;
-}
-
 std::uintmax_t ComponentBytes(std::uintmax_t type) {
     switch (type) {
     case 5120:
-    case 5121: return 1;
+    case 5121:
+        return 1;
     case 5122:
-    case 5123: return 2;
-    default: return 4;
+    case 5123:
+        return 2;
+    default:
+        return 4;
     }
 }
 
@@ -68,7 +54,8 @@ std::uintmax_t Components(const json* type) {
     return 1;
 }
 
-// Whether the elements of a (version 2) accessor lie inside its buffer.
+// Whether the elements of an accessor lie inside its buffer (version 1
+// names its views, so none is found there and nothing is checked).
 bool InsideItsBuffer(const json& document, const json& accessor) {
     const json* view = Element(Member(document, "bufferViews"), Member(accessor, "bufferView"));
     if (view == nullptr || Member(accessor, "sparse") != nullptr) return true; // nothing read from a view
@@ -76,18 +63,19 @@ bool InsideItsBuffer(const json& document, const json& accessor) {
     if (buffer == nullptr) return true; // the reader refuses the file
     const std::uintmax_t count = Unsigned(accessor, "count");
     if (count == 0) return true;
-    const std::uintmax_t element = ComponentBytes(Unsigned(accessor, "componentType")) * Components(Member(accessor, "type"));
+    const std::uintmax_t element =
+        ComponentBytes(Unsigned(accessor, "componentType")) * Components(Member(accessor, "type"));
     const std::uintmax_t stride = Unsigned(*view, "byteStride") != 0 ? Unsigned(*view, "byteStride") : element;
     const std::uintmax_t start = Unsigned(*view, "byteOffset"), offset = Unsigned(accessor, "byteOffset");
     const std::uintmax_t length = Unsigned(*buffer, "byteLength");
     constexpr std::uintmax_t kHuge = std::uintmax_t(1) << 48; // beyond any buffer: no sum below can wrap
     if (count > kHuge || stride > kHuge || start > kHuge || offset > kHuge || element > kHuge) return false;
-    if (count - 1 > (kHuge - element) / (stride == 0 ? 1 : stride)) return false;
+    if (count - 1 > (kHuge - element) / stride) return false; // stride >= element >= 1
     return start + offset + (count - 1) * stride + element <= length;
 }
 
 // "" or the reason accessor `name` is refused.
-std::string CheckAccessor(const json& document, const json& accessor, const std::string& name, bool listed) {
+std::string CheckAccessor(const json& document, const json& accessor, const std::string& name) {
     const json* type = Member(accessor, "componentType");
     if (type != nullptr && !IsComponentType(*type))
         return "glTF accessor " + name + " has the unknown component type " + type->dump();
@@ -96,8 +84,7 @@ std::string CheckAccessor(const json& document, const json& accessor, const std:
     const json* indexType = indices != nullptr ? Member(*indices, "componentType") : nullptr;
     if (indexType != nullptr && !IsComponentType(*indexType))
         return "glTF accessor " + name + " has sparse indices of the unknown component type " + indexType->dump();
-    if (listed && !InsideItsBuffer(document, accessor))
-        return "glTF accessor " + name + " reaches past the end of its buffer";
+    if (!InsideItsBuffer(document, accessor)) return "glTF accessor " + name + " reaches past the end of its buffer";
     return "";
 }
 
@@ -109,11 +96,11 @@ std::string CheckGltfAccessors(const json& document) {
     // Version 2 lists the accessors, version 1 names them.
     if (accessors->is_array()) {
         for (std::size_t a = 0; a < accessors->size(); ++a)
-            if (std::string reason = CheckAccessor(document, (*accessors)[a], std::to_string(a), true); !reason.empty())
+            if (std::string reason = CheckAccessor(document, (*accessors)[a], std::to_string(a)); !reason.empty())
                 return reason;
     } else if (accessors->is_object()) {
         for (const auto& [name, accessor] : accessors->items())
-            if (std::string reason = CheckAccessor(document, accessor, "\"" + name + "\"", false); !reason.empty())
+            if (std::string reason = CheckAccessor(document, accessor, "\"" + name + "\""); !reason.empty())
                 return reason;
     }
     return "";

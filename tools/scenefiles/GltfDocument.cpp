@@ -52,4 +52,21 @@ std::string CheckGltf(const InputFile& file) {
     return "";
 }
 
+const nlohmann::json* Member(const nlohmann::json& object, const char* name) {
+    if (!object.is_object()) return nullptr;
+    const auto at = object.find(name);
+    return at == object.end() ? nullptr : &*at;
+}
+
+const nlohmann::json* Element(const nlohmann::json* list, const nlohmann::json* index) {
+    if (list == nullptr || !list->is_array() || index == nullptr || !index->is_number_unsigned()) return nullptr;
+    const std::uintmax_t at = index->get<std::uintmax_t>();
+    return at < list->size() ? &(*list)[at] : nullptr;
+}
+
+std::uintmax_t Unsigned(const nlohmann::json& object, const char* name) {
+    const nlohmann::json* value = Member(object, name);
+    return value != nullptr && value->is_number_unsigned() ? value->get<std::uintmax_t>() : 0;
+}
+
 } // namespace scenefiles

@@ -32,21 +32,6 @@ std::uintmax_t FewestVertices(std::uintmax_t mode) {
     }
 }
 
-// The count of accessor `ref`, or 0 when `ref` names none.
-std::uintmax_t AccessorCount(const json& accessors, const json* ref) {
-    if (ref == nullptr || !ref->is_number_unsigned() || !accessors.is_array()) return 0;
-    const std::uintmax_t index = ref->get<std::uintmax_t>();
-    if (index >= accessors.size() || !accessors[index].is_object()) return 0;
-    const auto count = accessors[index].find("count");
-    return count != accessors[index].end() && count->is_number_unsigned() ? count->get<std::uintmax_t>() : 0;
-}
-
-const json* Member(const json& object, const char* name) {
-    if (!object.is_object()) return nullptr;
-    const auto at = object.find(name);
-    return at == object.end() ? nullptr : &*at;
-}
-
 // "" or the reason a mode is refused: one outside the seven glTF defines.
 std::string CheckMode(const json* mode, const std::string& where) {
     if (mode != nullptr && mode->is_number_integer() &&
@@ -73,7 +58,6 @@ std::string CheckGltfPrimitives(const json& document) {
     }
     if (meshes == nullptr || !meshes->is_array()) return "";
     const json* accessors = Member(document, "accessors");
-    static const json kNone = json::array();
     for (std::size_t m = 0; m < meshes->size(); ++m) {
         const json* primitives = Member((*meshes)[m], "primitives");
         if (primitives == nullptr || !primitives->is_array()) continue;
@@ -93,8 +77,8 @@ std::string CheckGltfPrimitives(const json& document) {
             // The vertices drawn: the indices when given, else the positions.
             const json* attributes = Member(primitive, "attributes");
             const json* positions = attributes != nullptr ? Member(*attributes, "POSITION") : nullptr;
-            const std::uintmax_t count =
-                AccessorCount(accessors != nullptr ? *accessors : kNone, indices != nullptr ? indices : positions);
+            const json* drawn = Element(accessors, indices != nullptr ? indices : positions);
+            const std::uintmax_t count = drawn != nullptr ? Unsigned(*drawn, "count") : 0;
             if (count < fewest)
                 return "glTF mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " is a strip or fan of " +
                        std::to_string(count) + " vertices, fewer than its mode needs";

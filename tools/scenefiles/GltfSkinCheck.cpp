@@ -9,24 +9,7 @@
 
 namespace scenefiles {
 
-namespace {
-
 using nlohmann::json;
-
-const json* Member(const json& object, const char* name) {
-    if (!object.is_object()) return nullptr;
-    const auto at = object.find(name);
-    return at == object.end() ? nullptr : &*at;
-}
-
-// The element at `index` of array `list`, if `index` is an index into it.
-const json* Element(const json* list, const json* index) {
-    if (list == nullptr || !list->is_array() || index == nullptr || !index->is_number_unsigned()) return nullptr;
-    const std::uintmax_t at = index->get<std::uintmax_t>();
-    return at < list->size() ? &(*list)[at] : nullptr;
-}
-
-} // namespace
 
 std::string CheckGltfSkins(const json& document) {
     const json* nodes = Member(document, "nodes");

@@ -32,6 +32,9 @@ std::string CheckColladaLists(const InputFile& file);   // ColladaListCheck.cpp
 std::string CheckObjStatements(const InputFile& file);  // ObjStatementCheck.cpp
 std::string CheckBlendFile(const InputFile& file);      // BlendFileCheck.cpp (no fault: a clearer answer)
 
+// The characters at which Assimp's text readers end a line.
+constexpr bool IsAssimpLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\f'; }
+
 // Whether Assimp can open a file a scene names: before it asks the checked
 // file access, its path clean-up steps past the end of a name that ends in
 // "://" (InputChecks.cpp).

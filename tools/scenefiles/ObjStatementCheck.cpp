@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,62 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The reader's end of a line: the name runs up to it, blanks included.
-bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0' || c == '\f'; }
+std::string_view SkipBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+// Each statement of the text, as the readers split it (a line holds several
+// where it ends in '\r', '\0' or '\f'), its leading blanks stepped over,
+// until `visit` answers: "" to stop, or the reason the file is refused.
+template <class Visit> std::string ForEachStatement(std::istream& in, const Visit& visit) {
+    std::string line;
+    while (std::getline(in, line)) {
+        for (std::size_t start = 0; start < line.size();) {
+            std::size_t end = start;
+            while (end < line.size() && !IsAssimpLineEnd(line[end]))
+                ++end;
+            if (const std::optional<std::string> answer =
+                    visit(SkipBlanks(std::string_view(line).substr(start, end - start))))
+                return *answer;
+            start = end + 1;
+        }
+    }
+    return "";
+}
+
+// The name a `mtllib` statement gives (its blanks included up to the line
+// end, as the reader takes it), or nothing for another statement.
+std::optional<std::string_view> LibraryName(std::string_view statement) {
+    constexpr std::string_view kKeyword = "mtllib";
+    if (statement.substr(0, kKeyword.size()) != kKeyword || statement.size() <= kKeyword.size() ||
+        !IsBlank(statement[kKeyword.size()]))
+        return std::nullopt;
+    return SkipBlanks(statement.substr(kKeyword.size()));
+}
+
+// Whether the reader takes the statement for a line of fewer than two
+// vertices: it takes every statement whose first letter is 'l' for a line,
+// its first word for the keyword and the words after it that start as
+// numbers do for its vertices.
+bool IsShortLine(std::string_view statement) {
+    if (statement.empty() || statement[0] != 'l') return false;
+    unsigned vertices = 0;
+    std::size_t c = 0;
+    while (c < statement.size() && !IsBlank(statement[c]))
+        ++c;
+    while (c < statement.size() && vertices < 2) {
+        while (c < statement.size() && IsBlank(statement[c]))
+            ++c;
+        if (c < statement.size() &&
+            (std::isdigit(static_cast<unsigned char>(statement[c])) || statement[c] == '-' || statement[c] == '+'))
+            ++vertices;
+        while (c < statement.size() && !IsBlank(statement[c]))
+            ++c;
+    }
+    return vertices < 2;
+}
 
 // "" or the reason the material library at `path` is refused. Only a
 // regular file is read (a pipe would block); one that is missing or cannot
@@ -32,21 +87,13 @@ std::string CheckMaterialLibrary(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
     std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        for (std::size_t start = 0; start < line.size();) {
-            std::size_t end = start;
-            while (end < line.size() && !IsLineEnd(line[end])) ++end;
-            std::string_view part = std::string_view(line).substr(start, end - start);
-            while (!part.empty() && IsBlank(part.front())) part.remove_prefix(1);
-            if (part.substr(0, 6) == "newmtl") return "";
-            if (!part.empty() && part[0] != '#')
-                return "the material library " + path.filename().string() +
-                       " has a statement before its first newmtl that its reader cannot take";
-            start = end + 1;
-        }
-    }
-    return "";
+    return ForEachStatement(in, [&](std::string_view statement) -> std::optional<std::string> {
+        if (statement.substr(0, 6) == "newmtl") return "";
+        if (!statement.empty() && statement[0] != '#')
+            return "the material library " + path.filename().string() +
+                   " has a statement before its first newmtl that its reader cannot take";
+        return std::nullopt;
+    });
 }
 
 } // namespace
@@ -54,46 +101,20 @@ std::string CheckMaterialLibrary(const std::filesystem::path& path) {
 std::string CheckObjStatements(const InputFile& file) {
     if (file.extension != "obj") return "";
     std::ifstream in(file.path, std::ios::binary);
-    constexpr std::string_view kKeyword = "mtllib";
     std::vector<std::string> libraries; // as named, and the reader's fallback beside the file
-    std::string line;
-    while (std::getline(in, line)) {
-        // A line holds several for the reader where it ends in '\r', '\0' or '\f'.
-        for (std::size_t start = 0; start < line.size();) {
-            std::size_t end = start;
-            while (end < line.size() && !IsLineEnd(line[end])) ++end;
-            std::string_view part = std::string_view(line).substr(start, end - start);
-            while (!part.empty() && IsBlank(part.front())) part.remove_prefix(1);
-            if (part.substr(0, kKeyword.size()) == kKeyword && part.size() > kKeyword.size() &&
-                IsBlank(part[kKeyword.size()])) {
-                std::string_view name = part.substr(kKeyword.size());
-                while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
-                if (!IsOpenableName(name)) return "the OBJ file names a material library that ends in \"://\"";
-                libraries.emplace_back(name);
-            }
-            // The reader takes every statement whose first letter is 'l' for a
-            // line, its first word for the keyword and the words after it
-            // that start as numbers do for its vertices.
-            if (!part.empty() && part[0] == 'l') {
-                unsigned vertices = 0;
-                std::size_t c = 0;
-                while (c < part.size() && !IsBlank(part[c])) ++c;
-                while (c < part.size() && vertices < 2) {
-                    while (c < part.size() && IsBlank(part[c])) ++c;
-                    if (c < part.size() && (std::isdigit(static_cast<unsigned char>(part[c])) || part[c] == '-' || part[c] == '+'))
-                        ++vertices;
-                    while (c < part.size() && !IsBlank(part[c])) ++c;
-                }
-                if (vertices < 2) return "the OBJ file has a line (l) of fewer than two vertices";
-            }
-            start = end + 1;
+    const std::string reason = ForEachStatement(in, [&](std::string_view statement) -> std::optional<std::string> {
+        if (const auto name = LibraryName(statement)) {
+            if (!IsOpenableName(*name)) return "the OBJ file names a material library that ends in \"://\"";
+            libraries.emplace_back(*name);
         }
-    }
-    if (libraries.empty()) return "";
+        if (IsShortLine(statement)) return "the OBJ file has a line (l) of fewer than two vertices";
+        return std::nullopt;
+    });
+    if (!reason.empty() || libraries.empty()) return reason;
     const std::filesystem::path obj(file.path);
     libraries.push_back(obj.filename().string().substr(0, obj.filename().string().size() - 3) + "mtl");
     for (const std::string& name : libraries)
-        if (std::string reason = CheckMaterialLibrary(obj.parent_path() / name); !reason.empty()) return reason;
+        if (std::string refused = CheckMaterialLibrary(obj.parent_path() / name); !refused.empty()) return refused;
     return "";
 }
 

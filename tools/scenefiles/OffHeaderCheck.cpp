@@ -5,6 +5,7 @@
 // lines it passes over a line whose corner count is 0 or more than 9 and
 // takes it off the face count, which wraps round below zero when such lines
 // outnumber the faces, and the faces are then read far past their array.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <fstream>
@@ -28,25 +29,16 @@ bool IsOffKeyword(std::string_view word) {
 
 constexpr std::uintmax_t kLineBuffer = 4096;
 
-// Whether every line of the file, as the reader splits them (at CR, LF, NUL
+// Whether every line of the text, as the reader splits them (at CR, LF, NUL
 // and form feed), is shorter than its line buffer.
-bool LinesFit(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string block(1 << 16, '\0');
+bool LinesFit(std::string_view text) {
     std::uintmax_t line = 0;
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        const std::size_t got = static_cast<std::size_t>(in.gcount());
-        for (std::size_t i = 0; i < got; ++i) {
-            const char c = block[i];
-            line = c == '\r' || c == '\n' || c == '\0' || c == '\f' ? 0 : line + 1;
-            if (line >= kLineBuffer) return false;
-        }
+    for (char c : text) {
+        line = IsAssimpLineEnd(c) ? 0 : line + 1;
+        if (line >= kLineBuffer) return false;
     }
     return true;
 }
-
-bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\f'; }
 
 // The reader's lines from `data` on: each up to a line end, the run of line
 // ends after it stepped over; a NUL ends the text.
@@ -56,9 +48,9 @@ public:
     bool Next(std::string_view& line) {
         if (at >= data.size() || data[at] == '\0') return false;
         const std::size_t start = at;
-        while (at < data.size() && !IsLineEnd(data[at])) ++at;
+        while (at < data.size() && !IsAssimpLineEnd(data[at])) ++at;
         line = data.substr(start, at - start);
-        while (at < data.size() && IsLineEnd(data[at]) && data[at] != '\0') ++at;
+        while (at < data.size() && IsAssimpLineEnd(data[at]) && data[at] != '\0') ++at;
         return true;
     }
 
@@ -112,7 +104,10 @@ std::string CheckOffHeader(const InputFile& file) {
     };
     const std::string_view keyword = word();
     if (!IsOffKeyword(keyword) && file.extension != "off") return "";
-    if (!LinesFit(file.path))
+    // The reader holds the whole file too.
+    std::ifstream in(file.path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!LinesFit(text))
         return "the OFF file has a line of " + std::to_string(kLineBuffer) + " characters or more, longer than its reader takes";
     // The reader takes a count's leading digits and stops at anything else
     // (a NUL byte included), so that is what a count is here too.
@@ -124,12 +119,13 @@ std::string CheckOffHeader(const InputFile& file) {
     const std::string_view first = digits(IsOffKeyword(keyword) ? word() : keyword);
     const std::string_view second = digits(word());
     if (first.empty() || second.empty()) return ""; // not counts: the reader judges it
-    std::uintmax_t total = 0;
-    for (std::string_view count : {first, second}) {
+    const auto number = [](std::string_view count) {
         std::uintmax_t value = 0;
         for (char c : count) value = value > (UINTMAX_MAX - 9) / 10 ? UINTMAX_MAX : value * 10 + std::uintmax_t(c - '0');
-        total = value > UINTMAX_MAX - total ? UINTMAX_MAX : total + value;
-    }
+        return value;
+    };
+    const std::uintmax_t vertices = number(first), faces = number(second);
+    const std::uintmax_t total = vertices > UINTMAX_MAX - faces ? UINTMAX_MAX : vertices + faces;
     // Each vertex and each face takes at least two bytes of text.
     if (total > file.size / 2)
         return "the OFF header declares " + std::string(first) + " vertices and " + std::string(second) +
@@ -138,15 +134,8 @@ std::string CheckOffHeader(const InputFile& file) {
     word();
     skipSpace();
     const std::size_t dataStart = file.head.size() - rest.size();
-    std::ifstream in(file.path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(dataStart));
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto number = [](std::string_view digitsOnly) {
-        std::uintmax_t value = 0;
-        for (char c : digitsOnly) value = value * 10 + std::uintmax_t(c - '0');
-        return value;
-    };
-    if (FaceCountWraps(data, number(first), number(second)))
+    const std::string_view data = std::string_view(text).substr(std::min<std::size_t>(dataStart, text.size()));
+    if (FaceCountWraps(data, vertices, faces))
         return "the OFF file has at least as many face lines without a corner count of 1 to 9 as it declares faces";
     return "";
 }

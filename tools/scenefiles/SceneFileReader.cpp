@@ -88,12 +88,16 @@ std::string Head(const std::string& path, std::string& why) {
     return head;
 }
 
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 std::string LowerExtension(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return Lower(extension);
 }
 
 // Whether the scene came from a glTF file, whose colours are linear.
@@ -123,17 +127,16 @@ void EncodeColors(aiScene& scene) {
 // the content, readers none of the checks here prepare for. The reason such
 // a file is refused, or "" when one reader of its extension takes it.
 std::string ReaderOfTheExtension(const Assimp::Importer& importer, const std::string& path, Assimp::IOSystem* files) {
-    std::string name = std::filesystem::path(path).filename().string();
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = Lower(std::filesystem::path(path).filename().string());
     std::vector<std::size_t> claiming;
     for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
         const aiImporterDesc* info = importer.GetImporterInfo(i);
         if (info == nullptr || info->mFileExtensions == nullptr) continue;
         std::istringstream extensions(info->mFileExtensions);
-        for (std::string extension; extensions >> extension;) {
-            for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (std::string word; extensions >> word;) {
+            const std::string extension = Lower(word);
             const std::string ending = "." + extension;
-            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+            if (name.ends_with(ending)) {
                 claiming.push_back(i);
                 break;
             }
