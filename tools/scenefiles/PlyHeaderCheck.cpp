@@ -7,30 +7,19 @@
 // form feed or a carriage return, looks for the next line feed without
 // bound: in the header, and in the whole of a text file, those may stand
 // only as the carriage return of a CR LF pair (and no such pair may straddle
-// the reader's 1 MiB blocks).
+// the reader's 1 MiB blocks). The elements are those the reader itself
+// finds (PlyReaderModel.h); the body is then walked as it walks it
+// (PlyBodyChecks.h).
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "InputChecks.h"
+#include "PlyBodyChecks.h"
 
 namespace scenefiles {
 
 namespace {
-
-// The bytes one value of a binary property type takes, or 0 for no type.
-unsigned TypeSize(const std::string& type) {
-    static const struct {
-        const char* name;
-        unsigned size;
-    } kTypes[] = {{"char", 1},   {"uchar", 1},  {"int8", 1},   {"uint8", 1},   {"short", 2},   {"ushort", 2},
-                  {"int16", 2},  {"uint16", 2}, {"int", 4},    {"uint", 4},    {"int32", 4},   {"uint32", 4},
-                  {"float", 4},  {"float32", 4}, {"double", 8}, {"float64", 8}};
-    for (const auto& t : kTypes)
-        if (type == t.name) return t.size;
-    return 0;
-}
 
 // Where the line that ends the header starts its keyword, or npos: the
 // reader takes "end_header" only as the first word of a line (after blanks),
@@ -110,48 +99,36 @@ std::string CheckPlyHeader(const InputFile& file) {
     if (!LineEndsAreSafe(file.head.substr(0, static_cast<std::size_t>(dataStart)), 0)) return kLineEnds;
     const std::uintmax_t data = file.size > dataStart ? file.size - dataStart : 0;
 
-    std::istringstream lines{std::string(file.head.substr(0, end))};
-    std::string line;
-    bool binary = false;
+    ply::LineStream stream(file.path, file.size);
+    ply::LineVector line;
+    const ply::Header header = ply::ReadHeader(stream, line);
+    if (header.form == ply::Form::NotPly || header.form == ply::Form::Unknown) return ""; // refused by the reader
+    const bool binary = header.form != ply::Form::Text;
+    if (!binary && !FileLineEndsAreSafe(file.path, dataStart)) return kLineEnds;
+    if (!header.ended) return "the PLY header does not end where its reader looks for the end";
+
     // The least number of bytes the declared elements need: in text one
     // character and a separator per value, in binary the sizes of the values
     // (a list at least its count).
-    std::uintmax_t needed = 0, count = 0, perElement = 0;
+    std::uintmax_t needed = 0;
     unsigned vertexElements = 0, faceElements = 0;
-    const auto closeElement = [&] {
-        const std::uintmax_t each = perElement == 0 ? 1 : perElement;
-        needed = count > (UINTMAX_MAX - needed) / each ? UINTMAX_MAX : needed + count * each;
-    };
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "format") {
-            std::string form;
-            words >> form;
-            binary = form.rfind("binary", 0) == 0;
-        } else if (keyword == "element") {
-            closeElement();
-            std::string name;
-            count = 0;
-            perElement = 0;
-            if (!(words >> name >> count)) return "the PLY header has an element without a count: " + line;
-            if (name == "vertex" && ++vertexElements > 1) return "the PLY header declares more than one vertex element";
-            if ((name == "face" || name == "tristrips") && ++faceElements > 1)
-                return "the PLY header declares more than one face element (face or tristrips)";
-        } else if (keyword == "property") {
-            std::string type;
-            words >> type;
-            if (type == "list") words >> type; // the count's type comes first
-            perElement += binary ? (TypeSize(type) == 0 ? 1 : TypeSize(type)) : 2;
+    for (const ply::Element& element : header.elements) {
+        if (element.kind == ply::Kind::Vertex && ++vertexElements > 1)
+            return "the PLY header declares more than one vertex element";
+        if ((element.kind == ply::Kind::Face || element.kind == ply::Kind::TriStrip) && ++faceElements > 1)
+            return "the PLY header declares more than one face element (face or tristrips)";
+        std::uintmax_t each = 0;
+        for (const ply::Property& property : element.properties) {
+            if (property.list && (property.count == ply::Type::Float || property.count == ply::Type::Double))
+                return "the PLY header gives a list a count of a floating-point type";
+            each += binary ? ply::Bytes(property.list ? property.count : property.value) : 2;
         }
-        if (needed > data) break;
+        if (each == 0) each = 1;
+        needed = element.occurrences > (UINTMAX_MAX - needed) / each ? UINTMAX_MAX : needed + element.occurrences * each;
     }
-    closeElement();
     if (needed > data)
         return "the PLY header declares more data than the file holds (" + std::to_string(data) + " bytes after the header)";
-    if (!binary && !FileLineEndsAreSafe(file.path, dataStart)) return kLineEnds;
-    return "";
+    return binary ? ply::CheckBinaryBody(file.path, stream, header) : ply::CheckTextBody(stream, line, header);
 }
 
 } // namespace scenefiles
