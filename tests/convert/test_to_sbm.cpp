@@ -341,7 +341,8 @@ std::size_t Triangles(const aiScene& scene, const aiNode& node) {
 
 TEST_F(ToSbm, RealModelsConvertWithEveryFaceKept) {
     const char* const models[] = {"OBJ/spider.obj", "FBX/spider.fbx", "glTF2/BoxTextured-glTF/BoxTextured.gltf",
-                                  "Collada/duck.dae", "PLY/cube_uv.ply", "OBJ/cube_with_vertexcolors.obj"};
+                                  "Collada/duck.dae", "PLY/cube_uv.ply", "PLY/cube_binary.ply",
+                                  "PLY/Wuson.ply", "OBJ/cube_with_vertexcolors.obj"};
     for (const char* model : models) {
         const std::string path = std::string(ASSIMP_MODELS_DIR) + "/" + model;
         if (!std::filesystem::exists(path)) {

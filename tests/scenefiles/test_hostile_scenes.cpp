@@ -83,6 +83,37 @@ const Hostile kHostile[] = {
      [](const std::string& f) { Write(f + "/unsigned.ply", "\r" + kPly + "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
     {"bare.ply", "declares more data than the file holds",
      [](const std::string& f) { Write(f + "/bare.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n"); }},
+    {"count.ply", "ask for more values than it holds",
+     [](const std::string& f) { Write(f + "/count.ply", kPly + "end_header\n0 0 0\n1 0 0\n0 1 0\n250 0 1 2\n"); }},
+    {"stale.ply", "ask for more values than it holds",
+     [](const std::string& f) {
+         // Each line looks harmless, but the reader reads the short second one
+         // on into what the first left in its line vector: a count of 1.5e9.
+         Write(f + "/stale.ply", "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty list uint uint extra\n"
+                                 "end_header\n1 0 44444444444\n222\n");
+     }},
+    {"binary.ply", "asks for more values than the file holds",
+     [](const std::string& f) {
+         const std::string header = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+                                    "property float y\nproperty float z\nelement face 1\n"
+                                    "property list uint int vertex_indices\nend_header\n";
+         const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+         const std::int32_t face[4] = {-1, 0, 1, 2};
+         Write(f + "/binary.ply", header + std::string(reinterpret_cast<const char*>(positions), sizeof positions) +
+                                      std::string(reinterpret_cast<const char*>(face), sizeof face));
+     }},
+    {"realcount.ply", "a count of a floating-point type",
+     [](const std::string& f) {
+         Write(f + "/realcount.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                                     "property float z\nelement face 1\nproperty list float int vertex_indices\n"
+                                     "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+     }},
+    {"negate.ply", "cannot negate",
+     [](const std::string& f) {
+         Write(f + "/negate.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                                  "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+                                  "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 -2147483648\n");
+     }},
     {"long.off", "a line of 4096 characters or more",
      [](const std::string& f) { Write(f + "/long.off", "OFF\n3 1 0\n0 0 0" + std::string(5000, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n"); }},
     {"uncounted.off", "without a corner count of 1 to 9",
