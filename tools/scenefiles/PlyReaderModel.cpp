@@ -68,18 +68,26 @@ bool LineStream::NextLine(LineVector& line) {
     return true;
 }
 
+std::uint32_t Digits(Cursor& c) {
+    std::uint32_t value = 0;
+    for (; IsDigit(c[0]); ++c.at) value = value * 10 + std::uint32_t(c[0] - '0');
+    return value;
+}
+
+bool LowerIs(const Cursor& c, std::size_t ahead, std::string_view word) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char letter = c[ahead + i];
+        if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+        if (letter != word[i]) return false;
+    }
+    return true;
+}
+
 std::uintmax_t LineStream::Offset() const { return cachePos == 0 ? filePos : filePos - cacheSize + cachePos; }
 
 namespace {
 
-// The reader's text steps, on the vector from a position on; each moves the
-// position as the reader moves its pointer.
-struct Cursor {
-    const LineVector& line;
-    std::size_t at = 0;
-    char operator[](std::size_t ahead) const { return line.At(at + ahead); }
-};
-
+// The reader's text steps, on the vector from a position on.
 // Past blanks; whether something other than a line end follows.
 bool SkipBlanks(Cursor& c) {
     while (IsBlank(c[0])) ++c.at;
@@ -195,12 +203,6 @@ bool ReadProperty(LineVector& line, Property& out) {
     return true;
 }
 
-std::uint32_t Digits(const LineVector& line, std::size_t at) {
-    std::uint32_t value = 0;
-    for (char c = line.At(at); c >= '0' && c <= '9'; c = line.At(++at)) value = value * 10 + std::uint32_t(c - '0');
-    return value;
-}
-
 // An element line and the property lines after it. The reader takes a
 // comment line for an element line too.
 bool ReadElement(LineStream& stream, LineVector& line, Element& out) {
@@ -216,7 +218,8 @@ bool ReadElement(LineStream& stream, LineVector& line, Element& out) {
         SkipBlanksAndLineEnds(line);
         return true;
     }
-    out.occurrences = Digits(line, 0);
+    Cursor count{line};
+    out.occurrences = Digits(count);
     SkipBlanksAndLineEnds(line);
     for (;;) {
         stream.NextLine(line);
@@ -224,15 +227,6 @@ bool ReadElement(LineStream& stream, LineVector& line, Element& out) {
         Property property;
         if (!ReadProperty(line, property)) break;
         out.properties.push_back(property);
-    }
-    return true;
-}
-
-bool LowerIs(const LineVector& line, std::size_t at, std::string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = line.At(at + i);
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i]) return false;
     }
     return true;
 }
@@ -259,7 +253,7 @@ Header ReadHeader(LineStream& stream, LineVector& line) {
     Header header;
     LineVector first, second;
     stream.NextLine(first);
-    if (first.Size() < 3 || !LowerIs(first, 0, "ply")) return header;
+    if (first.Size() < 3 || !LowerIs(Cursor{first}, 0, "ply")) return header;
     stream.NextLine(second);
     header.form = FormOf(second);
     if (header.form == Form::Unknown) return header;

@@ -65,6 +65,22 @@ private:
     std::uintmax_t version = 0;
 };
 
+// A position on a vector, moved as the reader moves its pointer.
+struct Cursor {
+    const LineVector& line;
+    std::size_t at = 0;
+    char operator[](std::size_t ahead) const { return line.At(at + ahead); }
+};
+
+// Whether `word` (lower case) stands `ahead` of the cursor, in any case.
+bool LowerIs(const Cursor& c, std::size_t ahead, std::string_view word);
+
+// Past the digits at the cursor, and their value in an unsigned int as the
+// reader counts it: wrapping round past 2^32.
+std::uint32_t Digits(Cursor& c);
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The reader's stream.
 class LineStream {
 public:

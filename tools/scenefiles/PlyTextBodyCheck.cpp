@@ -15,22 +15,8 @@ namespace scenefiles::ply {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-struct Walk {
-    const LineVector& line;
-    std::size_t at = 0;
-    char operator[](std::size_t ahead) const { return line.At(at + ahead); }
-};
-
-std::uint32_t Digits(Walk& w) {
-    std::uint32_t value = 0;
-    while (IsDigit(w[0])) value = value * 10 + std::uint32_t(w[0] - '0'), ++w.at;
-    return value;
-}
-
 // The reader's 64-bit digits: on an overflow it answers without moving.
-void Digits64(Walk& w) {
+void Digits64(Cursor& w) {
     std::uint64_t value = 0;
     std::size_t at = w.at;
     for (char c = w.line.At(at); IsDigit(c); c = w.line.At(++at)) {
@@ -41,19 +27,13 @@ void Digits64(Walk& w) {
     w.at = at;
 }
 
-bool LowerIs(const Walk& w, std::size_t ahead, std::string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = w[ahead + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i]) return false;
-    }
-    return true;
-}
-
 // Past a real number as the reader reads one; false where it throws.
-bool SkipReal(Walk& w) {
+bool SkipReal(Cursor& w) {
     if (w[0] == '-' || w[0] == '+') ++w.at;
-    if (LowerIs(w, 0, "nan")) return w.at += 3, true;
+    if (LowerIs(w, 0, "nan")) {
+        w.at += 3;
+        return true;
+    }
     if (LowerIs(w, 0, "inf")) {
         w.at += 3;
         if (LowerIs(w, 0, "inity")) w.at += 5;
@@ -80,7 +60,7 @@ bool SkipReal(Walk& w) {
 enum class Step { Read, Throws, CannotNegate, ListTooLong };
 
 // One value of a type: a count in `value` for the integer types.
-Step Value(Walk& w, Type type, std::uint32_t& value) {
+Step Value(Cursor& w, Type type, std::uint32_t& value) {
     value = 0;
     switch (type) {
     case Type::UChar:
@@ -117,7 +97,7 @@ std::uintmax_t PlusTimes(std::uintmax_t total, std::uintmax_t times, std::uintma
 // One element line, as the reader reads an element instance. A list's count
 // is judged before the reader would size its array.
 Step WalkInstance(const LineVector& line, const Element& element, std::uintmax_t listBound, Tally& tally) {
-    Walk w{line};
+    Cursor w{line};
     std::uint32_t value = 0;
     for (const Property& property : element.properties) {
         while (IsBlank(w[0])) ++w.at;
