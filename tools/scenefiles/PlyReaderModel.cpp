@@ -1,5 +1,6 @@
 #include "PlyReaderModel.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "InputChecks.h"
@@ -57,11 +58,21 @@ bool LineStream::NextLine(LineVector& line) {
         ++cachePos;
         if (cachePos == cacheSize && !ReadBlock()) return false;
     }
+    // The line's bytes, block by block. The reader copies a byte at a time
+    // and doubles the vector each time it is full; it reads the next block
+    // after copying the block's last byte (or, standing past the block
+    // already, the byte it stands on).
     std::size_t length = 0;
-    while (cachePos < cache.size() && !IsAssimpLineEnd(cache[cachePos])) {
-        line.Set(length++, cache[cachePos++]);
-        if (length == line.Size()) line.Resize(2 * length);
-        if (cachePos >= cacheSize && !ReadBlock()) return false;
+    for (;;) {
+        const std::size_t limit = std::min(cachePos < cacheSize ? cacheSize : cachePos + 1, cache.size());
+        std::size_t end = cachePos;
+        while (end < limit && !IsAssimpLineEnd(cache[end])) ++end;
+        while (line.Size() <= length + (end - cachePos)) line.Resize(2 * line.Size());
+        line.Write(length, cache.data() + cachePos, end - cachePos);
+        length += end - cachePos;
+        cachePos = end;
+        if (end < limit || end == cache.size()) break;
+        if (!ReadBlock()) return false;
     }
     line.Set(length, '\n');
     ++cachePos;

@@ -10,6 +10,7 @@
 // counts there that no plain reading of its lines shows, so this model
 // follows the reader's walk byte for byte.
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ public:
     }
     void Set(std::size_t at, char c) {
         data[front + at] = c;
+        ++version;
+    }
+    void Write(std::size_t at, const char* bytes, std::size_t count) {
+        if (count == 0) return;
+        std::memcpy(data.data() + front + at, bytes, count);
         ++version;
     }
     // As the vector's resize: new bytes are zero, bytes cut off are gone.
