@@ -53,6 +53,7 @@ bool LineStream::NextLine(LineVector& line) {
     line.Resize(cacheSize);
     if (cachePos == cacheSize || filePos == 0)
         if (!ReadBlock()) return false;
+    if (cachePos >= cache.size()) return false; // past a line end the reader's own scan overran
     if (IsAssimpLineEnd(cache[cachePos])) { // the end of the line before: up to and with its line feed
         while (cachePos < cache.size() && cache[cachePos] != '\n') ++cachePos;
         ++cachePos;
