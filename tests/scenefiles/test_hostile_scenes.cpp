@@ -27,6 +27,16 @@ std::string Read(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A copy of `source` with `length` bytes, `offset` past the first `marker`,
+// replaced by `text`.
+void WriteEdited(const std::string& path, const std::string& source, const std::string& marker, std::size_t offset,
+                 std::size_t length, const std::string& text) {
+    std::string bytes = Read(source);
+    const std::size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos) << source;
+    Write(path, bytes.replace(at + offset, length, text));
+}
+
 // A triangle's positions and the indices 0 1 last, as a glTF buffer.
 std::string TriangleBuffer(unsigned short last) {
     const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -133,10 +143,7 @@ const Hostile kHostile[] = {
      [](const std::string& f) { fs::copy_file(ASSIMP_MODELS_DIR "/invalid/OutOfMemory.off", f + "/OutOfMemory.off"); }},
     {"letter.dae", "holds something other than numbers",
      [](const std::string& f) {
-         const std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
-         const std::size_t at = dae.find("<p>");
-         ASSERT_NE(at, std::string::npos);
-         Write(f + "/letter.dae", dae.substr(0, at + 3) + "x" + dae.substr(at + 4));
+         WriteEdited(f + "/letter.dae", ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae", "<p>", 3, 1, "x");
      }},
     {"vtab.dae", "holds something other than numbers",
      [](const std::string& f) {
@@ -148,32 +155,24 @@ const Hostile kHostile[] = {
      }},
     {"nocount.dae", "has no count",
      [](const std::string& f) {
-         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
-         const std::size_t at = dae.find("positions-array\" count=");
-         ASSERT_NE(at, std::string::npos);
-         Write(f + "/nocount.dae", dae.replace(at + 17, 5, "maker"));
+         WriteEdited(f + "/nocount.dae", ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae", "positions-array\" count=", 17,
+                     5, "maker");
      }},
     {"overread.dae", "reads past the end of the array",
      [](const std::string& f) {
-         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
-         const std::size_t at = dae.find("<accessor count=\"8\"");
-         ASSERT_NE(at, std::string::npos);
-         Write(f + "/overread.dae", dae.replace(at + 17, 1, "9"));
+         WriteEdited(f + "/overread.dae", ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae", "<accessor count=\"8\"", 17,
+                     1, "9");
      }},
     {"novertex.dae", "has an index list but no VERTEX input",
      [](const std::string& f) {
-         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae");
-         const std::size_t at = dae.find("semantic=\"VERTEX\"");
-         ASSERT_NE(at, std::string::npos);
-         Write(f + "/novertex.dae", dae.replace(at + 10, 0, "4"));
+         WriteEdited(f + "/novertex.dae", ASSIMP_MODELS_DIR "/Collada/cube_triangulate.dae", "semantic=\"VERTEX\"", 10, 0,
+                     "4");
      }},
     {"skin.dae", "count fewer vertices than the skinned mesh has",
      [](const std::string& f) {
          // A skin whose weights cover 7 of the box's 8 corners.
-         std::string dae = Read(ASSIMP_MODELS_DIR "/Collada/box_nested_animation.dae");
-         const std::size_t at = dae.find("<vertex_weights count=\"8\"");
-         ASSERT_NE(at, std::string::npos);
-         Write(f + "/skin.dae", dae.replace(at + 23, 1, "7"));
+         WriteEdited(f + "/skin.dae", ASSIMP_MODELS_DIR "/Collada/box_nested_animation.dae",
+                     "<vertex_weights count=\"8\"", 23, 1, "7");
      }},
     {"deep.gltf", "levels deep",
      [](const std::string& f) {
@@ -233,10 +232,8 @@ const Hostile kHostile[] = {
          // A version 1 file whose buffer declares a length of zero.
          const std::string folder = ASSIMP_MODELS_DIR "/glTF/BoxTextured-glTF-MaterialsCommon/";
          fs::copy_file(folder + "BoxTextured.bin", f + "/BoxTextured.bin");
-         std::string text = Read(folder + "BoxTextured.gltf");
-         const std::size_t at = text.find("\"byteLength\": 840");
-         ASSERT_NE(at, std::string::npos);
-         Write(f + "/lengthless.gltf", text.replace(at, 17, "\"byteLength\": 0"));
+         WriteEdited(f + "/lengthless.gltf", folder + "BoxTextured.gltf", "\"byteLength\": 840", 0, 17,
+                     "\"byteLength\": 0");
      }},
     {"latin1.gltf", "JSON does not parse",
      [](const std::string& f) {

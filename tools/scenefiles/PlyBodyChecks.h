@@ -14,7 +14,4 @@ std::string CheckTextBody(LineStream& stream, LineVector& line, const Header& he
 // Binary: from where the stream stands after the header.
 std::string CheckBinaryBody(const std::string& path, const LineStream& stream, const Header& header); // PlyBinaryBodyCheck.cpp
 
-// The list values a file of `size` bytes can hold: each takes a byte at least.
-constexpr std::uintmax_t ListValuesBound(std::uintmax_t size) { return size; }
-
 } // namespace scenefiles::ply

@@ -110,11 +110,12 @@ Step WalkInstance(const LineVector& line, const Element& element, std::uintmax_t
             tally.walked += value;
             if (tally.listValues > listBound) return Step::ListTooLong;
             bool cut = false; // the line ends before the list: the reader leaves the pointer there
-            for (std::uint32_t i = 0; i < value && !cut; ++i) {
+            for (std::uint32_t i = 0; i < value; ++i) {
                 while (IsBlank(w[0])) ++w.at;
                 cut = IsAssimpLineEnd(w[0]);
+                if (cut) break;
                 std::uint32_t entry = 0;
-                if (const Step step = cut ? Step::Read : Value(w, property.value, entry); step != Step::Read) return step;
+                if (const Step step = Value(w, property.value, entry); step != Step::Read) return step;
             }
             if (cut) continue;
         }
@@ -128,9 +129,9 @@ Step WalkInstance(const LineVector& line, const Element& element, std::uintmax_t
 
 std::string CheckTextBody(LineStream& stream, LineVector& line, const Header& header) {
     const std::uintmax_t size = stream.FileSize();
-    const std::uintmax_t listBound = ListValuesBound(size);
+    const std::uintmax_t listBound = size; // a list value takes a byte at least
     const std::uintmax_t walkBound = 4 * size + (1 << 16);
-    const std::string kListTooLong =
+    const std::string listTooLong =
         "the lists of the PLY file ask for more values than it holds (" + std::to_string(size) + " bytes)";
     Tally tally;
     for (const Element& element : header.elements) {
@@ -149,7 +150,7 @@ std::string CheckTextBody(LineStream& stream, LineVector& line, const Header& he
             case Step::Read: break;
             case Step::Throws: return ""; // the reader fails there by itself
             case Step::CannotNegate: return "the PLY file holds an integer its reader cannot negate";
-            case Step::ListTooLong: return kListTooLong;
+            case Step::ListTooLong: return listTooLong;
             }
             if (!stream.NextLine(line) && line.Version() == version) {
                 // The file has ended and the vector stays as it is: each line
@@ -157,7 +158,7 @@ std::string CheckTextBody(LineStream& stream, LineVector& line, const Header& he
                 const std::uintmax_t rest = element.occurrences - i - 1;
                 tally.listValues = PlusTimes(tally.listValues, rest, tally.listValues - before.listValues);
                 tally.walked = PlusTimes(tally.walked, rest, tally.walked - before.walked);
-                if (tally.listValues > listBound) return kListTooLong;
+                if (tally.listValues > listBound) return listTooLong;
                 break;
             }
             if (tally.walked > walkBound) break;
