@@ -121,6 +121,20 @@ bool Joins(const GroupMember& a, const GroupMember& b, float thresholdCos) {
     return any | sameFace | close;
 }
 
+// Thresholds at or below this cosine let a plain test stand in for the
+// pairwise one (WithinOneHemisphere).
+constexpr float kWideThresholdCos = -0.999f;
+
+// Whether v, a direction projected and made unit length, lies well within
+// the hemisphere around the unit direction r. Two directions that do are
+// less than 175 degrees apart, so their dot product, rounding included, is
+// above -0.997: they join under a wide threshold. Directions of no length,
+// or not made unit length, fail.
+bool WithinOneHemisphere(const V3& v, const V3& r) {
+    const float lengthSquared = LengthSquared(v);
+    return lengthSquared >= 0.999f && lengthSquared <= 1.001f && Dot(v, r) > 0.05f;
+}
+
 } // namespace
 
 // The groups, then their tangent spaces by parts of the group list on
@@ -225,17 +239,26 @@ inline void Generator::SpacesOfGroups(int firstGroup, int endGroup, float thresh
         SortByTriangle(members.data(), k, order.data());
 
         // Usually every member joins every other: then there is one
-        // sub-group, the whole group.
-        bool allJoin = true;
-        if (k <= kPairedMembers) {
-            // One loop over the pairs of the first k members.
-            for (int p = 0; p < k * (k - 1) / 2; ++p)
-                allJoin &= Joins(members[kPairs[p][0]], members[kPairs[p][1]], thresholdCos);
-        } else {
-            for (int a = 0; a < k; ++a)
-                for (int b = a + 1; b < k; ++b)
-                    allJoin &=
-                        Joins(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)], thresholdCos);
+        // sub-group, the whole group. Under a wide threshold that is so
+        // when every member's directions lie in the hemisphere around the
+        // first member's (which holds the threshold for every pair);
+        // otherwise the pairs are tested.
+        bool allJoin = thresholdCos <= kWideThresholdCos;
+        for (int m = 0; m < k && allJoin; ++m)
+            allJoin = WithinOneHemisphere(members[static_cast<std::size_t>(m)].os, members[0].os) &&
+                      WithinOneHemisphere(members[static_cast<std::size_t>(m)].ot, members[0].ot);
+        if (!allJoin) {
+            allJoin = true;
+            if (k <= kPairedMembers) {
+                // One loop over the pairs of the first k members.
+                for (int p = 0; p < k * (k - 1) / 2; ++p)
+                    allJoin &= Joins(members[kPairs[p][0]], members[kPairs[p][1]], thresholdCos);
+            } else {
+                for (int a = 0; a < k; ++a)
+                    for (int b = a + 1; b < k; ++b)
+                        allJoin &= Joins(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)],
+                                         thresholdCos);
+            }
         }
         if (allJoin) {
             const TSpace space = Evaluate(members.data(), order.data(), k);

@@ -76,6 +76,7 @@ std::vector<Soup> TriangleSoups() {
     soups.push_back(SeamedMirroredGrid(12));
     soups.push_back(Fan(97));
     soups.push_back(Awkward());
+    soups.push_back(OpposedTangents());
     soups.push_back(UvSphere(48, 64));     // ~6k triangles, degenerate pole halves
     soups.push_back(Torus(90, 40, false)); // 7200 triangles, seams on both wraps
     for (std::uint32_t seed = 1; seed <= 40; ++seed)

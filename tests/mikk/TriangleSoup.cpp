@@ -153,6 +153,17 @@ Soup Fan(int segments) {
     return s;
 }
 
+Soup OpposedTangents() {
+    Soup s;
+    s.name = "opposed tangents";
+    auto V = [](float x, float y, float u, float v) { return Vtx{{x, y, 0}, {0, 0, 1}, {u, v}}; };
+    const Vtx c = V(0, 0, 0, 0), p0 = V(1, 0, -2, 0), p1 = V(1, 1, 1, -1), p2 = V(-1, 1, 2, 1), p3 = V(-1, 0, -1, 0);
+    AddTri(s, c, p1, p2); // tangent (0, 1, 0)
+    AddTri(s, c, p0, p1); // tangent (-1, 0, 0)
+    AddTri(s, c, p2, p3); // tangent (1, 0, 0)
+    return s;
+}
+
 Soup Awkward() {
     Soup s;
     s.name = "awkward";

@@ -31,6 +31,10 @@ Soup Torus(int rings, int sides, bool quads);
 Soup UvSphere(int stacks, int slices);
 // Disc whose centre corner is shared by every triangle.
 Soup Fan(int segments);
+// Three triangles around one corner, of one orientation: the first one's
+// tangent at right angles to the other two's, which are opposite. The corner
+// splits into two sub-groups under any threshold.
+Soup OpposedTangents();
 // Degenerate triangles (two or three equal positions), zero-area UV
 // triangles, duplicated triangles and edges shared by three triangles,
 // mixed with healthy ones.
