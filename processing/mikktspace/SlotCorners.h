@@ -19,14 +19,16 @@ public:
           uv_(static_cast<const unsigned char*>(f.texcoord)), uvStride_(f.texcoordStride), uvIndex_(f.texcoordIndex) {}
 
     V3 Position(int s) const { return Load3(pos_ + Element(posIndex_, s) * posStride_); }
-    // Asks the cache for slot s's values ahead of their use.
-    void Prefetch(int s) const {
+    // Asks the cache for slot s's values ahead of their use. Inlined
+    // always: the compiler counts a prefetch as no effect, and would drop
+    // the call of a function that only prefetches.
+    [[gnu::always_inline]] void Prefetch(int s) const {
         __builtin_prefetch(pos_ + Element(posIndex_, s) * posStride_);
         __builtin_prefetch(nrm_ + Element(nrmIndex_, s) * nrmStride_);
         __builtin_prefetch(uv_ + Element(uvIndex_, s) * uvStride_);
     }
     // Asks the cache for the index entries of slot s.
-    void PrefetchIndices(int s) const {
+    [[gnu::always_inline]] void PrefetchIndices(int s) const {
         if (posIndex_ != nullptr) __builtin_prefetch(posIndex_ + s);
         if (nrmIndex_ != nullptr && nrmIndex_ != posIndex_) __builtin_prefetch(nrmIndex_ + s);
         if (uvIndex_ != nullptr && uvIndex_ != posIndex_) __builtin_prefetch(uvIndex_ + s);
