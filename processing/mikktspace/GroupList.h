@@ -49,7 +49,9 @@ private:
         return blocks_[static_cast<std::size_t>(g >> kBlockBits)][static_cast<std::size_t>(g & (kBlock - 1))];
     }
     std::vector<std::unique_ptr<Group[]>> blocks_;
-    int count_ = 0;
+    // On a cache line of its own: it changes with every group while
+    // other threads read the blocks.
+    alignas(64) int count_ = 0;
 };
 
 } // namespace core

@@ -2,6 +2,7 @@
 // vertex normal, split into sub-groups by the angular threshold and averaged
 // by corner angle; one space per sub-group goes to its members' slots.
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -137,23 +138,49 @@ bool WithinOneHemisphere(const V3& v, const V3& r) {
 
 } // namespace
 
-// The groups, then their tangent spaces by parts of the group list on
-// threads of their own; stores that two groups may make to one slot are
-// made afterwards in group order, so the results are those of one thread.
+// The groups, then their tangent spaces. On one thread one after the
+// other; on several, one thread builds the groups while the others take
+// the tangent spaces of each block of groups as soon as it is complete,
+// and the builder joins them once it is done. Stores that two groups may
+// make to one slot are then made afterwards in group order, so the
+// results are those of one thread.
 void Generator::BuildGroupsAndSpaces(float thresholdCos) {
     // At most one group per corner of a good triangle.
-    groups_.Prepare(static_cast<std::size_t>(goodTris_) * 3);
-    BuildGroups();
-    // The state bytes take the spare buffer the edge pairing left.
+    const int most = goodTris_ * 3;
+    groups_.Prepare(static_cast<std::size_t>(most));
+    // The state bytes take the spare buffer the edge pairing left; the
+    // groups' members take the other one.
     results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()), slotCount_ == totalTris_ * 3);
-    const int groups = groups_.Count();
-    const int parts = Parts(groups);
-    std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(parts));
-    RunParts(parts, threads_, [&](int p) {
-        std::vector<PendingStore> own;
-        SpacesOfGroups(PartBegin(groups, parts, p), PartBegin(groups, parts, p + 1), thresholdCos,
-                       parts > 1 ? &own : nullptr);
-        pending[static_cast<std::size_t>(p)] = std::move(own);
+    if (Parts(most) <= 1) {
+        BuildGroups(nullptr);
+        SpacesOfGroups(0, groups_.Count(), thresholdCos, nullptr);
+        return;
+    }
+    constexpr int kBlock = GroupList::kBlock;
+    std::vector<std::vector<PendingStore>> pending(static_cast<std::size_t>(most / kBlock) + 1);
+    GroupProgress progress;
+    std::atomic<int> nextBlock{0};
+    auto spaces = [&]() {
+        for (;;) {
+            const int block = nextBlock.fetch_add(1, std::memory_order_relaxed);
+            const auto first = static_cast<int>(std::min<long long>(static_cast<long long>(block) * kBlock, most));
+            const int end = std::min(first + kBlock, progress.WaitFor(first + kBlock));
+            if (first >= end) return;
+            SpacesOfGroups(first, end, thresholdCos, &pending[static_cast<std::size_t>(block)]);
+        }
+    };
+    // Part 0, the first one taken, builds the groups; every part then
+    // takes blocks until none is left.
+    RunParts(threads_ * kPartsPerThread, threads_, [&](int p) {
+        if (p == 0) {
+            try {
+                BuildGroups(&progress);
+            } catch (...) {
+                progress.Abandon();
+                throw;
+            }
+        }
+        spaces();
     });
     for (const std::vector<PendingStore>& list : pending)
         for (const PendingStore& store : list)

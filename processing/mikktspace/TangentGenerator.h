@@ -18,7 +18,10 @@
 // Work that is independent (faces, weld cells, edge buckets, groups, corner
 // results) is cut into parts that run on threads of their own; what each
 // part writes is its own, or is put together afterwards in the single-thread
-// order, so the results do not depend on the number of threads.
+// order, so the results do not depend on the number of threads. The
+// groups are built on one thread while the others take the tangent spaces
+// of the groups already built; a stage's loops keep what they write often
+// in locals, as other threads read the generator meanwhile.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "GroupList.h"
+#include "GroupProgress.h"
 #include "MikkTSpaceCore.h"
 #include "SlotCorners.h"
 #include "TSpaceStore.h"
@@ -133,8 +137,8 @@ private:
     inline void PairRun(const std::vector<SortedEdge>& run);
 
     // Groups (VertexGroups.cpp).
-    void BuildGroups();
-    inline void Spread(int start, int g);
+    void BuildGroups(GroupProgress* progress);
+    inline void Spread(int start, int g, std::vector<int>& stack);
 
     // Tangent spaces (GroupTangentSpaces.cpp).
     void BuildGroupsAndSpaces(float thresholdCos);
@@ -172,7 +176,6 @@ private:
     Buffer<int> spareA_, spareB_;
     int* members_ = nullptr;       // triangles of each group, group after group (in spareA_)
     Buffer<std::uint8_t> grouped_; // per good triangle, bit k: corner k belongs to a group
-    std::vector<int> stack_;
     TSpaceStore results_;
 };
 
