@@ -145,13 +145,15 @@ bool WithinOneHemisphere(const V3& v, const V3& r) {
 // make to one slot are then made afterwards in group order, so the
 // results are those of one thread.
 void Generator::BuildGroupsAndSpaces(float thresholdCos) {
-    // At most one group per corner of a good triangle.
     const int most = goodTris_ * 3;
     groups_.Prepare(static_cast<std::size_t>(most));
     // The state bytes take the spare buffer the edge pairing left; the
     // groups' members take the other one.
     results_.Prepare(flat_, slotCount_, reinterpret_cast<std::uint8_t*>(spareB_.Data()), slotCount_ == totalTris_ * 3);
-    if (Parts(most) <= 1) {
+    // As many threads as the groups can pay for (at most one group per
+    // corner of a good triangle); one thread builds them, then takes spaces.
+    const int parts = Parts(most);
+    if (ThreadsFor(parts, threads_) <= 1) {
         BuildGroups(nullptr);
         SpacesOfGroups(0, groups_.Count(), thresholdCos, nullptr);
         return;
@@ -171,7 +173,7 @@ void Generator::BuildGroupsAndSpaces(float thresholdCos) {
     };
     // Part 0, the first one taken, builds the groups; every part then
     // takes blocks until none is left.
-    RunParts(threads_ * kPartsPerThread, threads_, [&](int p) {
+    RunParts(parts, threads_, [&](int p) {
         if (p == 0) {
             try {
                 BuildGroups(&progress);
