@@ -133,6 +133,7 @@ private:
     // Neighbours (TriangleNeighbours.cpp).
     void BuildNeighbours();
     inline void EdgeKeys(int e, int& lo, int& hi) const;
+    inline SortedEdge EdgeAt(int e) const;
     inline std::vector<int> QuickSortOrderOfLargest(int count, int largest, int inLargest) const;
     inline void PairRun(const std::vector<SortedEdge>& run);
 

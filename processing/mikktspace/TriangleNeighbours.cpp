@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "TangentGenerator.h"
@@ -13,8 +14,13 @@ namespace QuorvelC_SDK_106 {
 namespace mikktspace {
 namespace core {
 
+// An edge as the pairing sees it: its welded indices, its triangle, which
+// edge of the triangle it is (corners edge and edge + 1) and whether it
+// runs from the smaller index to the larger one there.
 struct SortedEdge {
     int lo, hi, tri;
+    std::uint8_t edge;
+    bool forward;
 };
 
 namespace {
@@ -25,19 +31,17 @@ struct Edge {
     int key[3]; // smaller welded index, larger welded index, triangle
 };
 
-// Edge k of triangle t (corners k, k+1) given as its (ordered) corners.
-// Which corners lie on the edge cannot be predicted, so the choice is
-// made by arithmetic: corner 0 off the edge gives edge 1, corners 0 and 1
-// on it edge 0, corner 0 on it and corner 1 off edge 2.
-void FindEdge(const int* tv, int a, int b, int& first, int& second, int& edge) {
-    const int on0 = (tv[0] == a) | (tv[0] == b), on1 = (tv[1] == a) | (tv[1] == b);
-    edge = (1 - on0) + on0 * (1 - on1) * 2;
-    static constexpr int kNext[3] = {1, 2, 0};
-    first = tv[edge];
-    second = tv[kNext[edge]];
-}
-
 } // namespace
+
+// Edge e as the pairing sees it. The three welded indices of a good
+// triangle differ (its positions do, and welded corners have equal ones),
+// so the edge of a triangle that joins two indices is the one named by e.
+inline SortedEdge Generator::EdgeAt(int e) const {
+    const int* tv = &tri_[static_cast<std::size_t>(e / 3) * 3];
+    const int i = e % 3;
+    const int a = tv[i], b = tv[i < 2 ? i + 1 : 0];
+    return {a < b ? a : b, a < b ? b : a, e / 3, static_cast<std::uint8_t>(i), a < b};
+}
 
 // Smaller and larger welded index of edge e (corners e % 3 and the next
 // one of triangle e / 3).
@@ -143,12 +147,8 @@ void Generator::BuildNeighbours() {
             const int size = edge[static_cast<std::size_t>(v)] - b;
             if (size == 0 || (v == largest && !lastRun.empty())) continue;
             run.clear();
-            for (int k = 0; k < size; ++k) {
-                const int e = bucketed[static_cast<std::size_t>(b + k)];
-                int lo, hi;
-                EdgeKeys(e, lo, hi);
-                run.push_back({lo, hi, e / 3});
-            }
+            for (int k = 0; k < size; ++k)
+                run.push_back(EdgeAt(bucketed[static_cast<std::size_t>(b + k)]));
             // (larger index, triangle) tells every edge of a run apart,
             // so the order in which a bucket was filled does not matter.
             if (size > 1)
@@ -160,11 +160,8 @@ void Generator::BuildNeighbours() {
     });
     if (!lastRun.empty()) {
         std::vector<SortedEdge> run;
-        for (const int e : lastRun) {
-            int lo, hi;
-            EdgeKeys(e, lo, hi);
-            run.push_back({lo, hi, e / 3});
-        }
+        for (const int e : lastRun)
+            run.push_back(EdgeAt(e));
         // Segments of equal larger index are ordered by triangle, all but the last.
         std::size_t segment = 0;
         for (std::size_t i = 1; i < run.size(); ++i)
@@ -231,24 +228,22 @@ inline std::vector<int> Generator::QuickSortOrderOfLargest(int count, int larges
     return order;
 }
 
-// Pairs the triangles of one run of edges (equal smaller index), in order.
+// Pairs the triangles of one run of edges (equal smaller index), in order:
+// an edge not yet paired takes the first later one of equal indices, not
+// yet paired, that runs the other way in its triangle.
 inline void Generator::PairRun(const std::vector<SortedEdge>& run) {
     const std::size_t count = run.size();
     for (std::size_t i = 0; i < count; ++i) {
         const SortedEdge& e = run[i];
-        const int f = e.tri;
-        int a0, a1, edgeA;
-        FindEdge(&tri_[static_cast<std::size_t>(f) * 3], e.lo, e.hi, a0, a1, edgeA);
-        if (info_[static_cast<std::size_t>(f)].neighbour[edgeA] != -1) continue;
+        int& mine = info_[static_cast<std::size_t>(e.tri)].neighbour[e.edge];
+        if (mine != -1) continue;
         for (std::size_t j = i + 1; j < count; ++j) {
             const SortedEdge& g = run[j];
             if (g.lo != e.lo || g.hi != e.hi) break;
-            const int t = g.tri;
-            int b0, b1, edgeB;
-            FindEdge(&tri_[static_cast<std::size_t>(t) * 3], g.lo, g.hi, b1, b0, edgeB);
-            if (a0 == b0 && a1 == b1 && info_[static_cast<std::size_t>(t)].neighbour[edgeB] == -1) {
-                info_[static_cast<std::size_t>(f)].neighbour[edgeA] = t;
-                info_[static_cast<std::size_t>(t)].neighbour[edgeB] = f;
+            int& theirs = info_[static_cast<std::size_t>(g.tri)].neighbour[g.edge];
+            if (g.forward != e.forward && theirs == -1) {
+                mine = g.tri;
+                theirs = e.tri;
                 break;
             }
         }
