@@ -46,11 +46,9 @@ inline SortedEdge Generator::EdgeAt(int e) const {
 // Smaller and larger welded index of edge e (corners e % 3 and the next
 // one of triangle e / 3).
 inline void Generator::EdgeKeys(int e, int& lo, int& hi) const {
-    const int* tv = &tri_[static_cast<std::size_t>(e / 3) * 3];
-    const int i = e % 3;
-    const int a = tv[i], b = tv[i < 2 ? i + 1 : 0];
-    lo = a < b ? a : b;
-    hi = !(a < b) ? a : b;
+    const SortedEdge edge = EdgeAt(e);
+    lo = edge.lo;
+    hi = edge.hi;
 }
 
 // The published algorithm sorts all edges by smaller index with a seeded
