@@ -46,17 +46,24 @@ bool MeshExporter_SBM::CanExport(IString* fileName) { return HasSbmExtension(hos
 
 namespace {
 
-// Everything that would not survive the file is refused before it is created:
-// a missing mesh, or a quad (whose fourth corner the file cannot hold).
+// Mesh m of the geometry; a missing one is refused.
+const IPolyMesh& MeshToWrite(const IGeometry& geometry, uint32 m) {
+    const IPolyMesh* mesh = geometry.GetPolyMesh(m);
+    if (mesh == nullptr) throw Exception("Mesh " + std::to_string(m) + " of the geometry is missing");
+    return *mesh;
+}
+
+// Everything that would not survive the file, refused before the first byte
+// is written: a missing mesh, or a quad (whose fourth corner the file cannot
+// hold). The writing refuses the same, in the same order, as it goes.
 void CheckWritable(const IGeometry& geometry) {
     const uint32 meshCount = geometry.GetNumPolyMeshes();
     for (uint32 m = 0; m < meshCount; ++m) {
-        const IPolyMesh* mesh = geometry.GetPolyMesh(m);
-        if (mesh == nullptr) throw Exception("Mesh " + std::to_string(m) + " of the geometry is missing");
+        const IPolyMesh& mesh = MeshToWrite(geometry, m);
         for (const MeshChannels::Channel& channel : MeshChannels::kChannels)
             if (channel.role == MeshChannels::Role::Faces)
-                FaceIndexCheck::CheckTriangles(*mesh, channel.label, static_cast<const IPolyMesh::Face*>(channel.read(*mesh)),
-                                               channel.count(*mesh));
+                FaceIndexCheck::CheckTriangles(mesh, channel.label, static_cast<const IPolyMesh::Face*>(channel.read(mesh)),
+                                               channel.count(mesh));
     }
 }
 
@@ -71,11 +78,13 @@ void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* e
         if (fileName == nullptr) throw Exception(table->CannotAccessFile + L" ");
         if (geometry == nullptr) throw Exception(std::string("No geometry to write"));
         const std::wstring name = fileName->GetUnicode();
-        CheckWritable(*geometry);
         if (report.HasCallback()) report.Notify((table->CreatingFile + L" " + name + L" ...").c_str(), 0);
 
         SbmFile file;
         file.OpenForWriting(name.c_str(), host, table);
+        // A refusal half-way leaves a replaced target as it was, but not a
+        // device or pipe written in place: that is checked whole first.
+        if (file.WritesInPlace()) CheckWritable(*geometry);
         const unsigned char header[6] = {0x53, 0x42, 0x4D, 0x1A, 4, 0};
         file.Write(header, sizeof header);
         const uint32 meshCount = geometry->GetNumPolyMeshes();
@@ -87,7 +96,7 @@ void MeshExporter_SBM::Export(IString* fileName, IGeometry* geometry, IString* e
             const uint32 percent = m * 100u / meshCount;
             report.Notify(writing.c_str(), static_cast<uint8>(percent < 100u ? percent : 100u));
 
-            const IPolyMesh& mesh = *geometry->GetPolyMesh(m);
+            const IPolyMesh& mesh = MeshToWrite(*geometry, m);
             write.WriteName(mesh);
             for (const MeshChannels::Channel& channel : MeshChannels::kChannels)
                 write.WriteSection(mesh, channel);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quorvel/sdk/Utils.h"
+#include "sdk/FaceIndexCheck.h"
 #include "sdk/LittleEndian.h"
 #include "sbm/SbmFile.h"
 #include "sbm/SbmLayout.h"
@@ -32,7 +33,9 @@ void SectionWriter::WriteSection(const IPolyMesh& mesh, const MeshChannels::Chan
     const void* elements = channel.read(mesh);
     switch (channel.role) {
     case MeshChannels::Role::Vertex: WriteWords(elements, count, channel.elementSize / 4); return;
-    case MeshChannels::Role::Faces: WriteFaces(static_cast<const IPolyMesh::Face*>(elements), count); return;
+    case MeshChannels::Role::Faces:
+        WriteFaces(mesh, channel.label, static_cast<const IPolyMesh::Face*>(elements), count);
+        return;
     case MeshChannels::Role::Cage: WriteCageFaces(static_cast<const IPolyMesh::CageFace*>(elements), count); return;
     }
 }
@@ -54,21 +57,27 @@ void SectionWriter::WriteWords(const void* elements, uint32 count, std::size_t w
     }
 }
 
-void SectionWriter::WriteFaces(const IPolyMesh::Face* faces, uint32 count) {
+void SectionWriter::WriteFaces(const IPolyMesh& mesh, const char* listName, const IPolyMesh::Face* faces,
+                               uint32 count) {
     file.WriteUInt32(count);
     if (count == 0) return;
     constexpr uint32 kPerPiece = kPieceSize / kFileFaceSize;
     for (uint32 first = 0; first < count;) {
         const uint32 n = count - first < kPerPiece ? count - first : kPerPiece;
         unsigned char* p = file.WriteSpace(std::size_t(n) * kFileFaceSize);
+        uint32 quadFlags = 0;
         for (uint32 i = 0; i < n; ++i, p += kFileFaceSize) {
             // Loaded before storing: stores through p could otherwise alias the faces.
             const IPolyMesh::Face& face = faces[first + i];
             const uint32 a = face.GetIndex(0), b = face.GetIndex(1), c = face.GetIndex(2);
+            quadFlags |= face.corners[0];
             LittleEndian::Store32(p, a);
             LittleEndian::Store32(p + 4, b);
             LittleEndian::Store32(p + 8, c);
         }
+        // The file cannot hold a quad's fourth corner: the piece that has
+        // one is never committed, and the check names the first quad.
+        if ((quadFlags & 1u) != 0) FaceIndexCheck::CheckTriangles(mesh, listName, faces, first + n);
         file.Commit(std::size_t(n) * kFileFaceSize);
         first += n;
     }

@@ -33,6 +33,9 @@ public:
     bool Open(const std::string& targetPath);
     // The open file's stream, owned by the writer.
     std::FILE* Stream() const noexcept { return stream; }
+    // True when the open target is written in place (a device, a pipe): what
+    // goes there cannot be taken back.
+    bool InPlace() const noexcept { return inPlace; }
     // Puts the new file in the target's place. False when anything failed;
     // the target is then as it was and nothing is left behind.
     bool Commit() noexcept;

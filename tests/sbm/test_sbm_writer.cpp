@@ -1,7 +1,10 @@
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "SbmTestSupport.h"
 
@@ -278,6 +281,34 @@ TEST_F(SbmWriterFailure, AQuadInAnyFaceListIsRefusedBeforeTheFileIsTouched) {
         EXPECT_EQ(WriteSbmFile(fresh, g), expected);
         ExpectTargetUntouched();
     }
+}
+
+TEST(SbmWriter, AQuadIsRefusedBeforeAPipeGetsAByte) {
+    // What went into a pipe cannot be taken back: the quad is found before
+    // the first byte, though it lies behind several buffers of an earlier mesh.
+    HostGeometry g(nullptr, L"g");
+    Fill(*g.AddPolyMesh(), L"large", 400000, 1.0f);
+    IPolyMesh& lid = *g.AddPolyMesh();
+    Fill(lid, L"Lid", 6, 2.0f);
+    lid.GetUVFaces()[1].SetQuad(true);
+    ScratchFolder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::size_t received = 0;
+    std::thread reader([&] {
+        const int fd = ::open(pipe.c_str(), O_RDONLY);
+        char bytes[65536];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, bytes, sizeof bytes)) > 0;)
+            received += static_cast<std::size_t>(n);
+        if (fd >= 0) ::close(fd);
+    });
+    const std::string error = WriteSbmFile(pipe, g);
+    // Lets the reader go should the export never have opened the pipe.
+    const int wake = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (wake >= 0) ::close(wake);
+    reader.join();
+    EXPECT_EQ(error, "Mesh \"Lid\": UV face 1 is a quad, but the file holds triangles only (triangulate the mesh first)");
+    EXPECT_EQ(received, 0u);
 }
 
 TEST_F(SbmWriterFailure, TheFirstQuadOfALargeFaceListIsFoundWhereverItLies) {
