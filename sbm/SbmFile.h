@@ -36,7 +36,7 @@ public:
     void OpenForWriting(const wchar_t* path, QuorvelC_SDK_106::IHost* host, Translations* table);
     // For writing: true when the bytes go straight to the target (a device,
     // a pipe), so that a failed write cannot leave it as it was.
-    bool WritesInPlace() const noexcept { return writing && output.InPlace(); }
+    bool WritesInPlace() const noexcept { return output.InPlace(); }
 
     // Nothing happens for n = 0; a short read or write throws ReadWriteError
     // (for a write, perhaps only at a later write or at Close). Bytes handed
